@@ -1,0 +1,51 @@
+#include "hash/core/HkHashCryptoNotBuildIn.h"
+
+#include "hash/core/HkHashResult.h"
+
+TBlockHash::TBlockHash(int32_t hashSize, int32_t blockSize, int32_t bufferSize)
+    : THash(hashSize, blockSize), Buffer(THashBuffer::Create(bufferSize == -1 ? blockSize : bufferSize))
+{
+}
+
+void TBlockHash::Initialize()
+{
+    Buffer.Initialize();
+    ProcessedBytes = 0;
+}
+
+void TBlockHash::TransformBytes(const TBytes& data, int32_t index, int32_t length)
+{
+    CheckRange(data, index, length);
+    const uint8_t* bytes = data.Data();
+    const int32_t dataLength = data.Length();
+    const int32_t blockLength = Buffer.Data.Length();
+    if (!Buffer.IsEmpty()) {
+        if (Buffer.Feed(bytes, dataLength, index, length, ProcessedBytes)) {
+            Buffer.Pos = 0;
+            TransformBlock(Buffer.Data.Data(), blockLength, 0);
+        }
+    }
+    // Whole blocks go straight from the caller's array.
+    while (length >= blockLength) {
+        ProcessedBytes += static_cast<uint64_t>(blockLength);
+        TransformBlock(bytes, blockLength, index);
+        index += blockLength;
+        length -= blockLength;
+    }
+    if (length > 0)
+        Buffer.Feed(bytes, dataLength, index, length, ProcessedBytes);
+}
+
+Ref<IHashResult> TBlockHash::TransformFinal()
+{
+    Finish();
+    const TBytes bytes = GetResult();
+    Initialize();
+    return Ref<IHashResult>(new THashResult(bytes));
+}
+
+void TBlockHash::CopyBlockStateTo(TBlockHash& clone) const
+{
+    clone.Buffer = Buffer.Clone();
+    clone.ProcessedBytes = ProcessedBytes;
+}

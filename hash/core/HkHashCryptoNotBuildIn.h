@@ -1,0 +1,35 @@
+// The base of the block algorithms: cuts the input into blocks, keeps a
+// partial block in a one-block buffer and counts the bytes fed.
+#pragma once
+
+#include "hash/core/HkHash.h"
+#include "hash/core/HkHashBuffer.h"
+
+#include <cstdint>
+
+class TBlockHash : public THash, public virtual IBlockHash {
+public:
+    // A buffer size of -1 means the block size.
+    TBlockHash(int32_t hashSize, int32_t blockSize, int32_t bufferSize = -1);
+
+    using THash::TransformBytes;
+    void Initialize() override;
+    void TransformBytes(const TBytes& data, int32_t index, int32_t length) override;
+    Ref<IHashResult> TransformFinal() override;
+
+protected:
+    // Pads the message (through TransformBytes) and processes what remains.
+    virtual void Finish() = 0;
+    // Compresses the block data[index .. index + dataLength - 1]; dataLength
+    // is always the block length.
+    virtual void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) = 0;
+    // The HashSize digest bytes made from the state.
+    virtual TBytes GetResult() = 0;
+
+    // Copies the buffer and the counter into a clone.
+    void CopyBlockStateTo(TBlockHash& clone) const;
+
+    THashBuffer Buffer;
+    // Message bytes accepted since Initialize, buffered ones included; wraps modulo 2^64.
+    uint64_t ProcessedBytes = 0;
+};

@@ -1,0 +1,78 @@
+#include "hash/digest/HkMD4.h"
+
+#include "hash/core/HkArrayUtils.h"
+#include "hash/core/HkConverters.h"
+
+#include <bit>
+
+namespace {
+
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (z & (x | y)); }
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
+
+inline void Round1(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s)
+{
+    a = std::rotl(a + F(b, c, d) + x, s);
+}
+inline void Round2(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s)
+{
+    a = std::rotl(a + G(b, c, d) + x + 0x5A827999, s);
+}
+inline void Round3(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s)
+{
+    a = std::rotl(a + H(b, c, d) + x + 0x6ED9EBA1, s);
+}
+
+} // namespace
+
+TMD4::TMD4() : TMDBase(4, 16) {}
+
+Ref<IHash> TMD4::Clone()
+{
+    auto clone = MakeRef<TMD4>();
+    CopyMDStateTo(*clone);
+    return FinishClone(clone);
+}
+
+void TMD4::TransformBlock(const uint8_t* data, int32_t, int32_t index)
+{
+    uint32_t x[16];
+    for (int32_t j = 0; j < 16; ++j)
+        x[j] = ReadUInt32LE(data, index + 4 * j);
+
+    uint32_t a = State[0], b = State[1], c = State[2], d = State[3];
+
+    Round1(a, b, c, d, x[0], 3);   Round1(d, a, b, c, x[1], 7);
+    Round1(c, d, a, b, x[2], 11);  Round1(b, c, d, a, x[3], 19);
+    Round1(a, b, c, d, x[4], 3);   Round1(d, a, b, c, x[5], 7);
+    Round1(c, d, a, b, x[6], 11);  Round1(b, c, d, a, x[7], 19);
+    Round1(a, b, c, d, x[8], 3);   Round1(d, a, b, c, x[9], 7);
+    Round1(c, d, a, b, x[10], 11); Round1(b, c, d, a, x[11], 19);
+    Round1(a, b, c, d, x[12], 3);  Round1(d, a, b, c, x[13], 7);
+    Round1(c, d, a, b, x[14], 11); Round1(b, c, d, a, x[15], 19);
+
+    Round2(a, b, c, d, x[0], 3);   Round2(d, a, b, c, x[4], 5);
+    Round2(c, d, a, b, x[8], 9);   Round2(b, c, d, a, x[12], 13);
+    Round2(a, b, c, d, x[1], 3);   Round2(d, a, b, c, x[5], 5);
+    Round2(c, d, a, b, x[9], 9);   Round2(b, c, d, a, x[13], 13);
+    Round2(a, b, c, d, x[2], 3);   Round2(d, a, b, c, x[6], 5);
+    Round2(c, d, a, b, x[10], 9);  Round2(b, c, d, a, x[14], 13);
+    Round2(a, b, c, d, x[3], 3);   Round2(d, a, b, c, x[7], 5);
+    Round2(c, d, a, b, x[11], 9);  Round2(b, c, d, a, x[15], 13);
+
+    Round3(a, b, c, d, x[0], 3);   Round3(d, a, b, c, x[8], 9);
+    Round3(c, d, a, b, x[4], 11);  Round3(b, c, d, a, x[12], 15);
+    Round3(a, b, c, d, x[2], 3);   Round3(d, a, b, c, x[10], 9);
+    Round3(c, d, a, b, x[6], 11);  Round3(b, c, d, a, x[14], 15);
+    Round3(a, b, c, d, x[1], 3);   Round3(d, a, b, c, x[9], 9);
+    Round3(c, d, a, b, x[5], 11);  Round3(b, c, d, a, x[13], 15);
+    Round3(a, b, c, d, x[3], 3);   Round3(d, a, b, c, x[11], 9);
+    Round3(c, d, a, b, x[7], 11);  Round3(b, c, d, a, x[15], 15);
+
+    State[0] += a;
+    State[1] += b;
+    State[2] += c;
+    State[3] += d;
+    WipeMemory(x, sizeof x);
+}

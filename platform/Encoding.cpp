@@ -1,0 +1,118 @@
+#include "platform/Encoding.h"
+
+#include "platform/Unicode.h"
+
+namespace {
+
+TBytes BytesOf(const std::string& text)
+{
+    return TBytes::FromRange(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+}
+
+std::string TextOf(const TBytes& bytes)
+{
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+}
+
+class TUtf8Encoding final : public TEncoding {
+public:
+    TBytes GetBytes(const std::string& text) const override
+    {
+        // Malformed input is normalised the same way as decoding does.
+        return BytesOf(Utf16ToUtf8(Utf8ToUtf16(text)));
+    }
+    std::string GetString(const TBytes& bytes) const override { return Utf16ToUtf8(Utf8ToUtf16(TextOf(bytes))); }
+    std::string EncodingName() const override { return "UTF-8"; }
+};
+
+class TUtf16Encoding final : public TEncoding {
+public:
+    explicit TUtf16Encoding(bool bigEndian) : bigEndian_(bigEndian) {}
+
+    TBytes GetBytes(const std::string& text) const override
+    {
+        const std::u16string units = Utf8ToUtf16(text);
+        TBytes bytes(static_cast<int32_t>(units.size() * 2));
+        for (size_t i = 0; i < units.size(); ++i) {
+            const auto hi = static_cast<uint8_t>(units[i] >> 8);
+            const auto lo = static_cast<uint8_t>(units[i] & 0xFF);
+            bytes[static_cast<int32_t>(2 * i)] = bigEndian_ ? hi : lo;
+            bytes[static_cast<int32_t>(2 * i + 1)] = bigEndian_ ? lo : hi;
+        }
+        return bytes;
+    }
+
+    std::string GetString(const TBytes& bytes) const override
+    {
+        std::u16string units;
+        for (int32_t i = 0; i + 1 < bytes.Length(); i += 2) {
+            const uint8_t first = bytes[i];
+            const uint8_t second = bytes[i + 1];
+            units += static_cast<char16_t>(bigEndian_ ? (first << 8) | second : (second << 8) | first);
+        }
+        if (bytes.Length() % 2 != 0)
+            units += u'\uFFFD'; // a lone trailing byte is no character
+        return Utf16ToUtf8(units);
+    }
+
+    std::string EncodingName() const override { return bigEndian_ ? "UTF-16BE" : "UTF-16LE"; }
+
+private:
+    bool bigEndian_;
+};
+
+class TAsciiEncoding final : public TEncoding {
+public:
+    TBytes GetBytes(const std::string& text) const override
+    {
+        const std::u16string units = Utf8ToUtf16(text);
+        TBytes bytes(static_cast<int32_t>(units.size()));
+        int32_t n = 0;
+        for (size_t i = 0; i < units.size(); ++i) {
+            char16_t u = units[i];
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size())
+                ++i; // a surrogate pair is one character
+            bytes[n++] = u < 0x80 ? static_cast<uint8_t>(u) : uint8_t{'?'};
+        }
+        bytes.SetLength(n);
+        return bytes;
+    }
+
+    std::string GetString(const TBytes& bytes) const override
+    {
+        std::string text;
+        for (const uint8_t b : bytes)
+            text += b < 0x80 ? static_cast<char>(b) : '?';
+        return text;
+    }
+
+    std::string EncodingName() const override { return "US-ASCII"; }
+};
+
+} // namespace
+
+const TEncoding* TEncoding::UTF8()
+{
+    static const TUtf8Encoding encoding;
+    return &encoding;
+}
+
+const TEncoding* TEncoding::Unicode()
+{
+    static const TUtf16Encoding encoding(false);
+    return &encoding;
+}
+
+const TEncoding* TEncoding::BigEndianUnicode()
+{
+    static const TUtf16Encoding encoding(true);
+    return &encoding;
+}
+
+const TEncoding* TEncoding::ASCII()
+{
+    static const TAsciiEncoding encoding;
+    return &encoding;
+}
+
+const TEncoding* TEncoding::Default() { return UTF8(); }

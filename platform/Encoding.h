@@ -1,0 +1,23 @@
+// Text encodings: strings (UTF-8 in memory) to bytes and back.
+#pragma once
+
+#include "platform/DynArray.h"
+
+#include <string>
+
+class TEncoding {
+public:
+    virtual ~TEncoding() = default;
+
+    // The bytes of `text` (UTF-8) in this encoding.
+    virtual TBytes GetBytes(const std::string& text) const = 0;
+    // The text (as UTF-8) of `bytes` in this encoding.
+    virtual std::string GetString(const TBytes& bytes) const = 0;
+    virtual std::string EncodingName() const = 0;
+
+    static const TEncoding* UTF8();
+    static const TEncoding* Unicode();          // UTF-16, least significant byte first
+    static const TEncoding* BigEndianUnicode(); // UTF-16, most significant byte first
+    static const TEncoding* ASCII();            // 7 bits; other characters become '?'
+    static const TEncoding* Default();          // the default code page: UTF-8
+};

@@ -1,0 +1,24 @@
+// UTF-8 inside the program, UTF-16 at the Windows API boundary.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Decodes UTF-8; every malformed sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+// Encodes UTF-16; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+#ifdef _WIN32
+std::wstring Utf8ToWide(std::string_view text);
+std::string WideToUtf8(std::wstring_view text);
+#endif
+
+// The code pages the runtime uses for 8-bit strings and for file names.
+// 65001 is UTF-8; the hash library's start-up step selects it for both.
+inline constexpr int32_t CP_UTF8_CODEPAGE = 65001;
+int32_t DefaultSystemCodePage();
+void SetDefaultSystemCodePage(int32_t codePage);
+int32_t FileSystemCodePage();
+void SetFileSystemCodePage(int32_t codePage);

@@ -1,0 +1,99 @@
+#include "platform/FileStream.h"
+
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct TFileStream::Handle {
+    int fd = -1;
+};
+
+namespace {
+
+int OpenFlags(uint16_t mode)
+{
+    if ((mode & fmCreate) == fmCreate)
+        return O_RDWR | O_CREAT | O_TRUNC;
+    switch (mode & 0x0003) {
+    case fmOpenWrite: return O_WRONLY;
+    case fmOpenReadWrite: return O_RDWR;
+    default: return O_RDONLY;
+    }
+}
+
+std::string ErrnoText() { return SystemErrorMessage(errno); }
+
+} // namespace
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
+    : fileName_(fileName), handle_(std::make_unique<Handle>())
+{
+    handle_->fd = ::open(fileName.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    if (handle_->fd < 0) {
+        if ((mode & fmCreate) == fmCreate)
+            throw EFCreateError(Format(SFCreateErrorEx, {fileName, ErrnoText()}));
+        throw EFOpenError(Format(SFOpenErrorEx, {fileName, ErrnoText()}));
+    }
+}
+
+TFileStream::~TFileStream()
+{
+    if (handle_ && handle_->fd >= 0)
+        ::close(handle_->fd);
+}
+
+int32_t TFileStream::Read(void* buffer, int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    ssize_t n;
+    do {
+        n = ::read(handle_->fd, buffer, static_cast<size_t>(count));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        throw EReadError(Format(SReadErrorEx, {fileName_, ErrnoText()}));
+    return static_cast<int32_t>(n);
+}
+
+int32_t TFileStream::Write(const void* buffer, int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    ssize_t n;
+    do {
+        n = ::write(handle_->fd, buffer, static_cast<size_t>(count));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        throw EWriteError(Format(SWriteErrorEx, {fileName_, ErrnoText()}));
+    return static_cast<int32_t>(n);
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+    const off_t position = ::lseek(handle_->fd, static_cast<off_t>(offset), whence);
+    if (position < 0)
+        throw EStreamError(Format(SSeekErrorEx, {fileName_, ErrnoText()}));
+    return static_cast<int64_t>(position);
+}
+
+int64_t TFileStream::GetSize()
+{
+    struct stat info {};
+    if (::fstat(handle_->fd, &info) != 0)
+        throw EStreamError(Format(SSeekErrorEx, {fileName_, ErrnoText()}));
+    return static_cast<int64_t>(info.st_size);
+}
+
+void TFileStream::SetSize(int64_t size)
+{
+    if (::ftruncate(handle_->fd, static_cast<off_t>(size)) != 0)
+        throw EWriteError(Format(SWriteErrorEx, {fileName_, ErrnoText()}));
+    if (GetPosition() > size)
+        Seek(size, TSeekOrigin::soBeginning);
+}

@@ -1,0 +1,36 @@
+#include "platform/FileSystem.h"
+
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool FileExists(const std::string& fileName)
+{
+    struct stat info {};
+    return !fileName.empty() && ::stat(fileName.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool DirectoryExists(const std::string& folder)
+{
+    struct stat info {};
+    return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool ForceDirectories(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    if (DirectoryExists(folder))
+        return true;
+    std::string parent = folder;
+    while (parent.size() > 1 && parent.back() == '/')
+        parent.pop_back();
+    const size_t cut = parent.rfind('/');
+    if (cut != std::string::npos && cut > 0 && !ForceDirectories(parent.substr(0, cut)))
+        return false;
+    return ::mkdir(parent.c_str(), 0777) == 0 || DirectoryExists(parent);
+}
+
+bool RemoveFile(const std::string& fileName) { return ::unlink(fileName.c_str()) == 0; }
+
+std::string SystemErrorMessage(int32_t errorCode) { return std::strerror(errorCode); }

@@ -1,0 +1,108 @@
+#include "platform/FileStream.h"
+
+#include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/win/LongPath.h"
+#include "platform/win/WinApi.h"
+
+struct TFileStream::Handle {
+    HANDLE file = INVALID_HANDLE_VALUE;
+};
+
+namespace {
+
+DWORD ShareFlags(uint16_t mode)
+{
+    switch (mode & 0x00F0) {
+    case fmShareExclusive: return 0;
+    case fmShareDenyWrite: return FILE_SHARE_READ;
+    case fmShareDenyRead: return FILE_SHARE_WRITE;
+    case fmShareDenyNone: return FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    default: return FILE_SHARE_READ | FILE_SHARE_WRITE; // compatibility mode
+    }
+}
+
+DWORD AccessFlags(uint16_t mode)
+{
+    switch (mode & 0x0003) {
+    case fmOpenWrite: return GENERIC_WRITE;
+    case fmOpenReadWrite: return GENERIC_READ | GENERIC_WRITE;
+    default: return GENERIC_READ;
+    }
+}
+
+std::string LastErrorText() { return SystemErrorMessage(static_cast<int32_t>(GetLastError())); }
+
+} // namespace
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
+    : fileName_(fileName), handle_(std::make_unique<Handle>())
+{
+    const std::wstring path = ToLongPath(fileName);
+    const bool create = (mode & fmCreate) == fmCreate;
+    handle_->file = CreateFileW(path.c_str(), create ? GENERIC_READ | GENERIC_WRITE : AccessFlags(mode),
+                                ShareFlags(create ? uint16_t(mode & 0x00F0) : mode), nullptr,
+                                create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_->file == INVALID_HANDLE_VALUE) {
+        if (create)
+            throw EFCreateError(Format(SFCreateErrorEx, {fileName, LastErrorText()}));
+        throw EFOpenError(Format(SFOpenErrorEx, {fileName, LastErrorText()}));
+    }
+}
+
+TFileStream::~TFileStream()
+{
+    if (handle_ && handle_->file != INVALID_HANDLE_VALUE)
+        CloseHandle(handle_->file);
+}
+
+int32_t TFileStream::Read(void* buffer, int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    DWORD read = 0;
+    if (!ReadFile(handle_->file, buffer, static_cast<DWORD>(count), &read, nullptr))
+        throw EReadError(Format(SReadErrorEx, {fileName_, LastErrorText()}));
+    return static_cast<int32_t>(read);
+}
+
+int32_t TFileStream::Write(const void* buffer, int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    DWORD written = 0;
+    if (!WriteFile(handle_->file, buffer, static_cast<DWORD>(count), &written, nullptr))
+        throw EWriteError(Format(SWriteErrorEx, {fileName_, LastErrorText()}));
+    return static_cast<int32_t>(written);
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER position;
+    const DWORD method = origin == TSeekOrigin::soBeginning ? FILE_BEGIN
+                         : origin == TSeekOrigin::soCurrent ? FILE_CURRENT
+                                                            : FILE_END;
+    if (!SetFilePointerEx(handle_->file, distance, &position, method))
+        throw EStreamError(Format(SSeekErrorEx, {fileName_, LastErrorText()}));
+    return position.QuadPart;
+}
+
+int64_t TFileStream::GetSize()
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle_->file, &size))
+        throw EStreamError(Format(SSeekErrorEx, {fileName_, LastErrorText()}));
+    return size.QuadPart;
+}
+
+void TFileStream::SetSize(int64_t size)
+{
+    const int64_t position = GetPosition();
+    Seek(size, TSeekOrigin::soBeginning);
+    if (!SetEndOfFile(handle_->file))
+        throw EWriteError(Format(SWriteErrorEx, {fileName_, LastErrorText()}));
+    Seek(std::min(position, size), TSeekOrigin::soBeginning);
+}

@@ -1,0 +1,137 @@
+// What every hash class promises, whatever its algorithm: the digest does not
+// depend on how the message is cut, clones are independent, TransformFinal
+// leaves the object ready, and every feeding road gives the same digest.
+#include "support/HashMakers.h"
+#include "support/TestData.h"
+
+#include "platform/Stream.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HashContractTest : public testing::TestWithParam<std::string> {
+protected:
+    Ref<IHash> Make() const
+    {
+        const HashMaker make = FindHashMaker(GetParam());
+        return make();
+    }
+
+    std::vector<int32_t> Lengths(const Ref<IHash>& hash) const
+    {
+        const int32_t b = std::max(hash->GetBlockSize(), 1);
+        return {0, 1, 3, b - 1, b, b + 1, 2 * b, 2 * b + 7, 1000, 4099};
+    }
+};
+
+std::string Hex(const Ref<IHashResult>& result) { return ToLowerHex(result->GetBytes()); }
+
+TEST_P(HashContractTest, RandomSplitsGiveTheDigestOfTheWholeMessage)
+{
+    const Ref<IHash> hash = Make();
+    SplitRandom random(7);
+    for (const int32_t length : Lengths(hash)) {
+        if (length < 0)
+            continue;
+        const TBytes data = TestBytes(length, static_cast<uint32_t>(length) + 11);
+        const std::string whole = Hex(hash->ComputeBytes(data));
+        for (int32_t trial = 0; trial < 4; ++trial) {
+            hash->Initialize();
+            int32_t index = 0;
+            while (index < length) {
+                // Zero-length pieces and pieces longer than a block included.
+                const auto piece =
+                    static_cast<int32_t>(std::min<uint32_t>(random.Below(3 * hash->GetBlockSize() + 2), length - index));
+                hash->TransformBytes(data, index, piece);
+                index += piece;
+            }
+            EXPECT_EQ(Hex(hash->TransformFinal()), whole) << "length " << length << ", trial " << trial;
+        }
+    }
+}
+
+TEST_P(HashContractTest, ByteByByteEqualsAtOnce)
+{
+    const Ref<IHash> hash = Make();
+    const TBytes data = TestBytes(3 * std::max(hash->GetBlockSize(), 1) + 5, 3);
+    const std::string whole = Hex(hash->ComputeBytes(data));
+    hash->Initialize();
+    for (int32_t i = 0; i < data.Length(); ++i)
+        hash->TransformBytes(data, i, 1);
+    EXPECT_EQ(Hex(hash->TransformFinal()), whole);
+}
+
+TEST_P(HashContractTest, CloneInTheMiddleFinishesAlikeAndStaysIndependent)
+{
+    const Ref<IHash> hash = Make();
+    hash->SetBufferSize(777);
+    const TBytes data = TestBytes(2 * std::max(hash->GetBlockSize(), 1) + 10, 5);
+    const int32_t half = data.Length() / 2 + 1;
+    const std::string expected = Hex(hash->ComputeBytes(data));
+
+    hash->Initialize();
+    hash->TransformBytes(data, 0, half);
+    const Ref<IHash> clone = hash->Clone();
+    EXPECT_EQ(clone->GetName(), hash->GetName());
+    EXPECT_EQ(clone->GetBufferSize(), 777);
+    EXPECT_EQ(clone->GetHashSize(), hash->GetHashSize());
+    EXPECT_EQ(clone->GetBlockSize(), hash->GetBlockSize());
+
+    // Feeding the clone other bytes must not reach the source object.
+    clone->TransformBytes(TestBytes(50, 99));
+    hash->TransformBytes(data, half, data.Length() - half);
+    EXPECT_EQ(Hex(hash->TransformFinal()), expected);
+
+    const Ref<IHash> second = hash->Clone();
+    hash->TransformBytes(data, 0, half);
+    const Ref<IHash> third = hash->Clone();
+    third->TransformBytes(data, half, data.Length() - half);
+    EXPECT_EQ(Hex(third->TransformFinal()), expected);
+    EXPECT_EQ(Hex(second->ComputeBytes(data)), expected);
+}
+
+TEST_P(HashContractTest, TransformFinalLeavesTheObjectReadyForTheNextMessage)
+{
+    const Ref<IHash> hash = Make();
+    const std::string empty = Hex(hash->ComputeBytes(TBytes()));
+    hash->TransformBytes(TestBytes(100, 1));
+    hash->TransformFinal();
+    EXPECT_EQ(Hex(hash->TransformFinal()), empty);
+    // Compute operations discard what was fed before them.
+    hash->TransformBytes(TestBytes(10, 2));
+    EXPECT_EQ(Hex(hash->ComputeBytes(TBytes())), empty);
+}
+
+TEST_P(HashContractTest, TheResultHasHashSizeBytes)
+{
+    const Ref<IHash> hash = Make();
+    EXPECT_EQ(hash->ComputeBytes(TestBytes(10)).Get()->GetBytes().Length(), hash->GetHashSize());
+}
+
+TEST_P(HashContractTest, MemoryStreamAndFileGiveTheDigestOfTheBytes)
+{
+    const Ref<IHash> hash = Make();
+    hash->SetBufferSize(1000); // several chunks, the last one short
+    TempFolder folder;
+    for (const int32_t length : {0, 1000, 2999, 3000}) {
+        const TBytes data = TestBytes(length, 17);
+        const std::string expected = Hex(hash->ComputeBytes(data));
+        EXPECT_EQ(Hex(hash->ComputeUntyped(data.Data(), length)), expected) << length;
+        TMemoryStream stream;
+        stream.WriteBuffer(data.Data(), length);
+        stream.SetPosition(0);
+        EXPECT_EQ(Hex(hash->ComputeStream(&stream, -1)), expected) << length;
+        const std::string file = folder.WriteFile("data.bin", data);
+        EXPECT_EQ(Hex(hash->ComputeFile(file, 0, -1)), expected) << length;
+        if (length > 10) {
+            EXPECT_EQ(Hex(hash->ComputeFile(file, 3, length - 10)),
+                      Hex(hash->ComputeBytes(TBytes::FromRange(data.Data() + 3, length - 10))));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllClasses, HashContractTest, testing::ValuesIn(HashMakerNames()),
+                         [](const testing::TestParamInfo<std::string>& param) { return param.param; });
+
+} // namespace

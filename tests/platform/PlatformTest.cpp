@@ -1,0 +1,120 @@
+#include "platform/Base64.h"
+#include "platform/Encoding.h"
+#include "platform/Exception.h"
+#include "platform/FileStream.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Stream.h"
+#include "platform/Unicode.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FormatTest, TheLibrarysPatterns)
+{
+    EXPECT_EQ(Format("File \"%s\" not found", {"a.txt"}), "File \"a.txt\" not found");
+    EXPECT_EQ(Format("%d and %u", {int32_t{-5}, uint32_t{7}}), "-5 and 7");
+    EXPECT_EQ(Format("(%0:d) and (%1:d)", {int64_t{2}, int64_t{1}}), "(2) and (1)");
+    EXPECT_EQ(Format("%1:s %0:s", {"b", "a"}), "a b");
+    EXPECT_EQ(Format("100%%", {}), "100%");
+    EXPECT_EQ(Format("%d", {INT64_MIN}), "-9223372036854775808");
+    EXPECT_EQ(Format("%x", {uint32_t{0xBEEF}}), "BEEF");
+}
+
+TEST(FormatTest, ArgumentsThatDoNotFitRaise)
+{
+    try {
+        Format("%d", {"text"});
+        FAIL() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Format '%d' invalid or incompatible with argument");
+    }
+    try {
+        Format("%s %s", {"one"});
+        FAIL() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "No argument for format '%s %s'");
+    }
+    EXPECT_THROW(Format("%q", {1}), EConvertError);
+    EXPECT_THROW(Format("trailing %", {}), EConvertError);
+}
+
+TEST(EncodingTest, BytesOfText)
+{
+    const std::string text = "A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"; // A, a-umlaut, euro sign, U+1F600
+    EXPECT_EQ(ToLowerHex(TEncoding::UTF8()->GetBytes(text)), "41c3a4e282acf09f9880");
+    EXPECT_EQ(ToLowerHex(TEncoding::Unicode()->GetBytes(text)), "4100e400ac203dd800de");
+    EXPECT_EQ(ToLowerHex(TEncoding::BigEndianUnicode()->GetBytes(text)), "004100e420acd83dde00");
+    EXPECT_EQ(ToLowerHex(TEncoding::ASCII()->GetBytes(text)), "413f3f3f");
+    for (const TEncoding* encoding : {TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::BigEndianUnicode()})
+        EXPECT_EQ(encoding->GetString(encoding->GetBytes(text)), text) << encoding->EncodingName();
+}
+
+TEST(EncodingTest, MalformedUtf8BecomesReplacementCharacters)
+{
+    EXPECT_EQ(TEncoding::UTF8()->GetString(HexToBytes("61ff62")), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(TEncoding::UTF8()->GetString(HexToBytes("e282")), "\xEF\xBF\xBD");
+    EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
+}
+
+TEST(Base64Test, StandardAlphabetWithPadding)
+{
+    for (const auto& [text, code] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"}})
+        EXPECT_EQ(EncodeBase64(BytesOf(text)), code);
+    EXPECT_EQ(EncodeBase64(HexToBytes("fbff")), "+/8=");
+}
+
+TEST(StreamTest, MemoryStreamAppendsReadsBackAndClears)
+{
+    TMemoryStream stream;
+    stream.WriteBuffer("abc", 3);
+    stream.WriteBuffer("de", 2);
+    EXPECT_EQ(stream.GetSize(), 5);
+    stream.SetPosition(1);
+    char buffer[8] = {};
+    EXPECT_EQ(stream.Read(buffer, 8), 4);
+    EXPECT_STREQ(buffer, "bcde");
+    EXPECT_EQ(stream.Read(buffer, 8), 0);
+    EXPECT_THROW(stream.ReadBuffer(buffer, 1), EReadError);
+    stream.Clear();
+    EXPECT_EQ(stream.GetSize(), 0);
+    EXPECT_EQ(stream.GetPosition(), 0);
+}
+
+TEST(FileStreamTest, CreateWriteSeekAndRead)
+{
+    TempFolder folder;
+    const std::string file = folder.File("stream.bin");
+    {
+        TFileStream out(file, fmCreate);
+        out.WriteBuffer("0123456789", 10);
+    }
+    TFileStream in(file, fmOpenRead | fmShareDenyWrite);
+    EXPECT_EQ(in.GetSize(), 10);
+    EXPECT_EQ(in.Seek(7, TSeekOrigin::soBeginning), 7);
+    char buffer[4] = {};
+    EXPECT_EQ(in.Read(buffer, 4), 3);
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    EXPECT_EQ(in.Seek(100, TSeekOrigin::soBeginning), 100); // beyond the end is allowed
+    EXPECT_EQ(in.Read(buffer, 4), 0);
+}
+
+TEST(FileStreamTest, OpeningAMissingFileRaisesWithTheName)
+{
+    TempFolder folder;
+    const std::string missing = folder.File("missing.bin");
+    try {
+        TFileStream stream(missing, fmOpenRead);
+        FAIL() << "no exception";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message().rfind("Cannot open file \"" + missing + "\". ", 0), 0u) << e.Message();
+    }
+    EXPECT_FALSE(FileExists(missing));
+    EXPECT_TRUE(DirectoryExists(PathToUtf8(folder.Path())));
+    EXPECT_FALSE(FileExists(PathToUtf8(folder.Path())));
+}
+
+} // namespace
