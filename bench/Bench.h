@@ -1,0 +1,49 @@
+// The benchmark's table: one row per hash class, beside the fastest
+// independent implementation of the same algorithm where one exists. Each
+// family's file adds its rows with QUARIX_BENCH_ROW.
+#pragma once
+
+#include "hash/core/HkIHash.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Hashes `length` bytes at `data` as one message, fed in 64 KiB chunks.
+using PeerHash = std::function<void(const uint8_t* data, size_t length)>;
+
+struct BenchRow {
+    std::string name;              // e.g. "MD5"
+    std::function<Ref<IHash>()> ours;
+    std::string peerName;          // e.g. "OpenSSL"; empty when no peer exists
+    PeerHash peer;                 // empty when no peer exists
+};
+
+bool RegisterBenchRow(BenchRow row);
+std::vector<BenchRow> BenchRows();
+
+#define QUARIX_BENCH_CONCAT_INNER(a, b) a##b
+#define QUARIX_BENCH_CONCAT(a, b) QUARIX_BENCH_CONCAT_INNER(a, b)
+#define QUARIX_BENCH_ROW(...)                                                                                          \
+    static const bool QUARIX_BENCH_CONCAT(quarixBenchRow, __LINE__) = RegisterBenchRow(BenchRow{__VA_ARGS__})
+
+inline constexpr size_t kBenchChunk = 64 * 1024;
+
+// Peers from the general libraries, fed in 64 KiB chunks.
+PeerHash OpenSSLPeer(const std::string& digestName);
+PeerHash BotanPeer(const std::string& hashName);
+
+// A Crypto++ hash transformation of type H (include its header first).
+template <class H, class... Args>
+PeerHash CryptoppPeer(Args... args)
+{
+    return [=](const uint8_t* data, size_t length) {
+        H hash(args...);
+        for (size_t offset = 0; offset < length; offset += kBenchChunk)
+            hash.Update(data + offset, std::min(kBenchChunk, length - offset));
+        uint8_t digest[128];
+        hash.TruncatedFinal(digest, hash.DigestSize());
+    };
+}
