@@ -8,20 +8,21 @@
 namespace {
 
 inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (z & (x | y)); }
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
+// Arranged so that x, the word computed last, enters as late as possible.
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & (y | z)) | (y & z); }
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ (y ^ z); }
 
 inline void Round1(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s)
 {
-    a = std::rotl(a + F(b, c, d) + x, s);
+    a = std::rotl(a + x + F(b, c, d), s);
 }
 inline void Round2(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s)
 {
-    a = std::rotl(a + G(b, c, d) + x + 0x5A827999, s);
+    a = std::rotl(a + x + 0x5A827999 + G(b, c, d), s);
 }
 inline void Round3(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s)
 {
-    a = std::rotl(a + H(b, c, d) + x + 0x6ED9EBA1, s);
+    a = std::rotl(a + x + 0x6ED9EBA1 + H(b, c, d), s);
 }
 
 } // namespace

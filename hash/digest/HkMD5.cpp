@@ -7,27 +7,29 @@
 
 namespace {
 
-// The four auxiliary functions, in the forms that need the fewest operations.
+// The four auxiliary functions, each arranged so that the operand computed
+// last (b) enters as late as possible: c and d are known a step earlier.
 inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); }
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ (y ^ z); }
 inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
 
 inline void FF(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s, uint32_t t)
 {
-    a = b + std::rotl(a + F(b, c, d) + x + t, s);
+    a = b + std::rotl(a + x + t + F(b, c, d), s);
 }
+// G(b, c, d) = (b & d) | (c & ~d); the two terms share no bit, so they can be
+// added separately and the one without b earlier.
 inline void GG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s, uint32_t t)
 {
-    a = b + std::rotl(a + G(b, c, d) + x + t, s);
+    a = b + std::rotl((a + x + t + (c & ~d)) + (b & d), s);
 }
 inline void HH(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s, uint32_t t)
 {
-    a = b + std::rotl(a + H(b, c, d) + x + t, s);
+    a = b + std::rotl(a + x + t + H(b, c, d), s);
 }
 inline void II(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int s, uint32_t t)
 {
-    a = b + std::rotl(a + I(b, c, d) + x + t, s);
+    a = b + std::rotl(a + x + t + I(b, c, d), s);
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "Bench.h"
+
+#include <botan/hash.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+std::vector<BenchRow>& Rows()
+{
+    static std::vector<BenchRow> rows;
+    return rows;
+}
+} // namespace
+
+bool RegisterBenchRow(BenchRow row)
+{
+    Rows().push_back(std::move(row));
+    return true;
+}
+
+std::vector<BenchRow> BenchRows() { return Rows(); }
+
+PeerHash OpenSSLPeer(const std::string& digestName)
+{
+    static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    static OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+    if (legacy == nullptr || standard == nullptr)
+        throw std::runtime_error("OpenSSL providers not available");
+    EVP_MD* md = EVP_MD_fetch(nullptr, digestName.c_str(), nullptr);
+    if (md == nullptr)
+        throw std::runtime_error("OpenSSL has no digest " + digestName);
+    return [md](const uint8_t* data, size_t length) {
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        EVP_DigestInit_ex(context, md, nullptr);
+        for (size_t offset = 0; offset < length; offset += kBenchChunk)
+            EVP_DigestUpdate(context, data + offset, std::min(kBenchChunk, length - offset));
+        uint8_t digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(context, digest, &size);
+        EVP_MD_CTX_free(context);
+    };
+}
+
+PeerHash BotanPeer(const std::string& hashName)
+{
+    std::shared_ptr<Botan::HashFunction> hash(Botan::HashFunction::create_or_throw(hashName));
+    return [hash](const uint8_t* data, size_t length) {
+        for (size_t offset = 0; offset < length; offset += kBenchChunk)
+            hash->update(data + offset, std::min(kBenchChunk, length - offset));
+        uint8_t digest[128];
+        hash->final(digest);
+    };
+}
