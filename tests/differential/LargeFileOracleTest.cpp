@@ -1,0 +1,29 @@
+// The digest the Windows builds must give for the sparse file beyond 4 GiB,
+// computed by OpenSSL over the same bytes.
+#include "support/LargeFile.h"
+#include "support/TestData.h"
+
+#include <openssl/evp.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(LargeFileOracleTest, OpenSSLAgreesWithTheExpectedDigest)
+{
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    ASSERT_TRUE(EVP_DigestInit_ex(context, EVP_md5(), nullptr));
+    EVP_DigestUpdate(context, kLargeFileHead.data(), kLargeFileHead.size());
+    const std::vector<uint8_t> zeros(1 << 24);
+    for (int64_t left = kLargeFileTailOffset - static_cast<int64_t>(kLargeFileHead.size()); left > 0;) {
+        const auto n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(zeros.size())));
+        EVP_DigestUpdate(context, zeros.data(), n);
+        left -= static_cast<int64_t>(n);
+    }
+    EVP_DigestUpdate(context, kLargeFileTail.data(), kLargeFileTail.size());
+    TBytes digest(16);
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(context, digest.Data(), &size);
+    EVP_MD_CTX_free(context);
+    EXPECT_EQ(ToLowerHex(digest), kLargeFileMd5);
+}

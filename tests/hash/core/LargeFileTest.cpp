@@ -1,0 +1,29 @@
+// A file beyond 4 GiB: offsets and sizes are 64-bit in both Windows builds.
+// The file is sparse: a head, a hole of zeros, and a tail past 4 GiB.
+#ifdef _WIN32
+#include "hash/digest/HkMD5.h"
+#include "platform/FileStream.h"
+#include "support/LargeFile.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LargeFileTest, ASparseFileBeyondFourGiBHashesToTheOraclesValue)
+{
+    TempFolder folder;
+    const std::string file = folder.File("sparse.bin");
+    WriteSparseLargeFile(file);
+    EXPECT_EQ(TFileStream(file, fmOpenRead).GetSize(), kLargeFileSize);
+    const Ref<IHash> md5(new TMD5());
+    EXPECT_EQ(ToLowerHex(md5->ComputeFile(file, 0, -1)->GetBytes()), kLargeFileMd5);
+    // The tail lies beyond 4 GiB.
+    EXPECT_EQ(ToLowerHex(md5->ComputeFile(file, kLargeFileTailOffset, -1)->GetBytes()),
+              ToLowerHex(md5->ComputeBytes(BytesOf(kLargeFileTail))->GetBytes()));
+    EXPECT_EQ(ToLowerHex(md5->ComputeFile(file, kLargeFileTailOffset - 3, 5)->GetBytes()),
+              ToLowerHex(md5->ComputeBytes(BytesOf(std::string(3, '\0') + kLargeFileTail.substr(0, 2)))->GetBytes()));
+}
+
+} // namespace
+#endif
