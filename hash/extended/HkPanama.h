@@ -1,0 +1,29 @@
+// Panama (Daemen and Clapp, FSE 1998): a 17-word state and a 32-stage buffer
+// driven by push steps for the message and blank pull steps at the end.
+#pragma once
+
+#include "hash/core/HkHashCryptoNotBuildIn.h"
+
+class TPanama final : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
+public:
+    TPanama();
+
+    void Initialize() override;
+    Ref<IHash> Clone() override;
+
+protected:
+    void Finish() override;
+    void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+    TBytes GetResult() override;
+
+private:
+    // A push of the eight words of `block`, or a pull when `block` is null.
+    void Step(const uint32_t* block);
+    template <bool IsPull>
+    void StepOf(const uint32_t* block);
+
+    THashKitUInt32Array State;
+    THashKitUInt32Array Theta;
+    THashKitMatrixUInt32Array Stages;
+    int32_t Tap = 0;
+};
