@@ -4,6 +4,7 @@
 
 #include "hash/core/HkConverters.h"
 #include "hash/core/HkHashKitTypes.h"
+#include "hash/core/HkNullable.h"
 #include "platform/DynArray.h"
 #include "platform/Format.h"
 
@@ -20,6 +21,17 @@ inline bool IsKeyToStore(const TBytes& key, int32_t keyLength, const char* messa
     if (key.Length() != keyLength)
         throw EArgumentHashKitException(Format(message, {keyLength}));
     return true;
+}
+
+// The key length that GetKeyLength reports. Nullable.Create would do, but
+// GCC 12 warns falsely (-Wrestrict) about its assignment of "I" wherever it
+// is inlined here; appending the marker says the same.
+inline Nullable<int32_t> KeyLength(int32_t length)
+{
+    Nullable<int32_t> n;
+    n.Value = length;
+    n.HasValue.push_back('I');
+    return n;
 }
 
 // A key word as the key bytes that GetKey hands out: least significant first.

@@ -70,4 +70,4 @@ void TMurmur2_64::SetKey(const TBytes& value)
     Key = IsKeyToStore(value, 8, hkmurmur2_64::SInvalidKeyLength) ? ReadUInt64LE(value.Data(), 0) : 0;
 }
 
-Nullable<int32_t> TMurmur2_64::GetKeyLength() { return Nullable<int32_t>::Create(8); }
+Nullable<int32_t> TMurmur2_64::GetKeyLength() { return KeyLength(8); }

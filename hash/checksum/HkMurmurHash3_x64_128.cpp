@@ -109,4 +109,4 @@ void TMurmurHash3_x64_128::SetKey(const TBytes& value)
     Key = IsKeyToStore(value, 4, hkmurmurhash3_x64_128::SInvalidKeyLength) ? ReadUInt32LE(value.Data(), 0) : 0;
 }
 
-Nullable<int32_t> TMurmurHash3_x64_128::GetKeyLength() { return Nullable<int32_t>::Create(4); }
+Nullable<int32_t> TMurmurHash3_x64_128::GetKeyLength() { return KeyLength(4); }

@@ -126,4 +126,4 @@ void TMurmurHash3_x86_128::SetKey(const TBytes& value)
     Key = IsKeyToStore(value, 4, hkmurmurhash3_x86_128::SInvalidKeyLength) ? ReadUInt32LE(value.Data(), 0) : 0;
 }
 
-Nullable<int32_t> TMurmurHash3_x86_128::GetKeyLength() { return Nullable<int32_t>::Create(4); }
+Nullable<int32_t> TMurmurHash3_x86_128::GetKeyLength() { return KeyLength(4); }

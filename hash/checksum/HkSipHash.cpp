@@ -151,7 +151,7 @@ void TSipHash::SetKey(const TBytes& value)
     Key1 = ReadUInt64LE(value.Data(), 8);
 }
 
-Nullable<int32_t> TSipHash::GetKeyLength() { return Nullable<int32_t>::Create(16); }
+Nullable<int32_t> TSipHash::GetKeyLength() { return KeyLength(16); }
 
 void TSipHash::CopyStateTo(TSipHash& clone) const
 {

@@ -16,7 +16,11 @@ constexpr uint32_t Prime5 = 0x165667B1u;
 
 inline uint32_t Round(uint32_t accumulator, uint32_t lane)
 {
-    return std::rotl(accumulator + lane * Prime2, 13) * Prime1;
+    accumulator += lane * Prime2;
+    // Keeps the compiler from packing the four lanes into one SSE register:
+    // without SSE4.1's 32-bit multiply that runs at half the scalar speed.
+    __asm__("" : "+r"(accumulator));
+    return std::rotl(accumulator, 13) * Prime1;
 }
 
 // Hashes `count` whole stripes at `p` into the four lanes.
@@ -100,4 +104,4 @@ void TXXHash32::SetKey(const TBytes& value)
     Key = IsKeyToStore(value, 4, hkxxhash32::SInvalidKeyLength) ? ReadUInt32LE(value.Data(), 0) : 0;
 }
 
-Nullable<int32_t> TXXHash32::GetKeyLength() { return Nullable<int32_t>::Create(4); }
+Nullable<int32_t> TXXHash32::GetKeyLength() { return KeyLength(4); }

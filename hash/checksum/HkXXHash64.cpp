@@ -111,4 +111,4 @@ void TXXHash64::SetKey(const TBytes& value)
     Key = IsKeyToStore(value, 8, hkxxhash64::SInvalidKeyLength) ? ReadUInt64LE(value.Data(), 0) : 0;
 }
 
-Nullable<int32_t> TXXHash64::GetKeyLength() { return Nullable<int32_t>::Create(8); }
+Nullable<int32_t> TXXHash64::GetKeyLength() { return KeyLength(8); }

@@ -20,9 +20,10 @@ struct Nullable {
 
     static Nullable Create(T value)
     {
-        // Built whole rather than assigned: GCC 12 warns falsely (-Wrestrict)
-        // about assigning a literal to a member string once this is inlined.
-        return Nullable{value, std::string(1, 'I'), T{}, std::string()};
+        Nullable n;
+        n.Value = value;
+        n.HasValue = "I";
+        return n;
     }
 
     bool IsNull() const { return HasValue.empty(); }
