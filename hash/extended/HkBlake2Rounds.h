@@ -1,0 +1,117 @@
+// The pieces of the compression paths, for their source files only.
+#pragma once
+
+#include "hash/core/HkArrayUtils.h"
+#include "hash/core/HkConverters.h"
+#include "hash/extended/HkBlake2Compress.h"
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#if defined(__SSE4_1__)
+#include <immintrin.h>
+#endif
+
+namespace hkblake2 {
+
+// Internal linkage on purpose: the instruction-set files include this header,
+// and an out-of-line copy built with their flags must never be the one the
+// linker keeps for the portable path.
+namespace {
+
+// The two-word counter t of RFC 7693, low word first.
+template <class Word>
+inline void AddToCounter(Word* counter, Word increment)
+{
+    counter[0] += increment;
+    if (counter[0] < increment)
+        ++counter[1];
+}
+
+template <class Word, int R1, int R2, int R3, int R4>
+inline void G(Word& a, Word& b, Word& c, Word& d, Word x, Word y)
+{
+    a = a + b + x;
+    d = std::rotr(d ^ a, R1);
+    c = c + d;
+    b = std::rotr(b ^ c, R2);
+    a = a + b + y;
+    d = std::rotr(d ^ a, R3);
+    c = c + d;
+    b = std::rotr(b ^ c, R4);
+}
+
+template <class Word, int R1, int R2, int R3, int R4, int Row>
+inline void Round(Word* v, const Word* m)
+{
+    constexpr const uint8_t* s = Sigma[Row];
+    G<Word, R1, R2, R3, R4>(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
+    G<Word, R1, R2, R3, R4>(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
+    G<Word, R1, R2, R3, R4>(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]]);
+    G<Word, R1, R2, R3, R4>(v[3], v[7], v[11], v[15], m[s[6]], m[s[7]]);
+    G<Word, R1, R2, R3, R4>(v[0], v[5], v[10], v[15], m[s[8]], m[s[9]]);
+    G<Word, R1, R2, R3, R4>(v[1], v[6], v[11], v[12], m[s[10]], m[s[11]]);
+    G<Word, R1, R2, R3, R4>(v[2], v[7], v[8], v[13], m[s[12]], m[s[13]]);
+    G<Word, R1, R2, R3, R4>(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]]);
+}
+
+template <class Word>
+inline Word ReadWordLE(const uint8_t* data, int32_t index)
+{
+    if constexpr (sizeof(Word) == 8)
+        return ReadUInt64LE(data, index);
+    else
+        return ReadUInt32LE(data, index);
+}
+
+// F in plain C++, words in locals: the path every processor can take.
+template <class Word, int Rounds, int R1, int R2, int R3, int R4>
+void CompressPortable(const Word* iv, Word* state, Word* counter, const Word* flags, const uint8_t* data,
+                      int32_t blocks, Word increment)
+{
+    Word m[16];
+    for (; blocks > 0; --blocks, data += sizeof m) {
+        AddToCounter(counter, increment);
+        for (int32_t i = 0; i < 16; ++i)
+            m[i] = ReadWordLE<Word>(data, i * static_cast<int32_t>(sizeof(Word)));
+        Word v[16];
+        for (int32_t i = 0; i < 8; ++i) {
+            v[i] = state[i];
+            v[i + 8] = iv[i];
+        }
+        v[12] ^= counter[0];
+        v[13] ^= counter[1];
+        v[14] ^= flags[0];
+        v[15] ^= flags[1];
+        [&]<int... R>(std::integer_sequence<int, R...>) {
+            (Round<Word, R1, R2, R3, R4, R % 10>(v, m), ...);
+        }(std::make_integer_sequence<int, Rounds>{});
+        for (int32_t i = 0; i < 8; ++i)
+            state[i] ^= v[i] ^ v[i + 8];
+    }
+    WipeMemory(m, sizeof m);
+}
+
+#if defined(__SSE4_1__)
+// The pair (m[I], m[J]) from a BLAKE2b message held as eight registers of two
+// words: one instruction whatever the two indexes are.
+template <int I, int J>
+inline __m128i Pair(const __m128i* m)
+{
+    const __m128i lo = m[I / 2];
+    const __m128i hi = m[J / 2];
+    if constexpr (I % 2 == 0 && J % 2 == 0)
+        return _mm_unpacklo_epi64(lo, hi);
+    else if constexpr (I % 2 == 1 && J % 2 == 1)
+        return _mm_unpackhi_epi64(lo, hi);
+    else if constexpr (I % 2 == 0)
+        return _mm_blend_epi16(lo, hi, 0xF0);
+    else
+        return _mm_alignr_epi8(hi, lo, 8);
+}
+#endif
+
+} // namespace
+
+} // namespace hkblake2
