@@ -11,15 +11,13 @@ TBlake2B::TBlake2B(const Ref<IBlake2BConfig>& config, const Ref<IBlake2BTreeConf
 
 hkblake2::CompressFunction<uint64_t> Blake2BFamily::SelectCompress()
 {
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2))
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2))
         return hkblake2::Blake2BCompressAvx2;
-    if (HkCpuFeatures::Has(HkCpuFeatures::SSE41))
-        return hkblake2::Blake2BCompressSse41;
     return hkblake2::Blake2BCompressPortable;
 }
 
 void hkblake2::Blake2BCompressPortable(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,
                                        int32_t blocks, uint64_t increment)
 {
-    CompressPortable<uint64_t, 12, 32, 24, 16, 63>(Blake2BIV, state, counter, flags, data, blocks, increment);
+    CompressBlake2BPortable(state, counter, flags, data, blocks, increment);
 }

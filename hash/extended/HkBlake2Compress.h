@@ -1,6 +1,6 @@
 // The compression function F of RFC 7693 for BLAKE2b and BLAKE2s: its
 // constants and its paths, portable (HkBlake2B.cpp, HkBlake2S.cpp) and per
-// instruction set (HkBlake2B_sse41.cpp, HkBlake2B_avx2.cpp, HkBlake2S_sse41.cpp).
+// instruction set (HkBlake2B_avx2.cpp, HkBlake2S_avx512.cpp).
 #pragma once
 
 #include <cstdint>
@@ -32,13 +32,11 @@ using CompressFunction = void (*)(Word* state, Word* counter, const Word* flags,
 
 void Blake2BCompressPortable(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,
                              int32_t blocks, uint64_t increment);
-void Blake2BCompressSse41(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,
-                          int32_t blocks, uint64_t increment);
 void Blake2BCompressAvx2(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,
                          int32_t blocks, uint64_t increment);
 void Blake2SCompressPortable(uint32_t* state, uint32_t* counter, const uint32_t* flags, const uint8_t* data,
                              int32_t blocks, uint32_t increment);
-void Blake2SCompressSse41(uint32_t* state, uint32_t* counter, const uint32_t* flags, const uint8_t* data,
-                          int32_t blocks, uint32_t increment);
+void Blake2SCompressAvx512(uint32_t* state, uint32_t* counter, const uint32_t* flags, const uint8_t* data,
+                           int32_t blocks, uint32_t increment);
 
 } // namespace hkblake2

@@ -1,23 +1,19 @@
 // The pieces of the compression paths, for their source files only.
 #pragma once
 
-#include "hash/core/HkArrayUtils.h"
-#include "hash/core/HkConverters.h"
 #include "hash/extended/HkBlake2Compress.h"
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
-
-#if defined(__SSE4_1__)
-#include <immintrin.h>
-#endif
 
 namespace hkblake2 {
 
-// Internal linkage on purpose: the instruction-set files include this header,
-// and an out-of-line copy built with their flags must never be the one the
-// linker keeps for the portable path.
+// Internal linkage on purpose, and no inline function of another header: the
+// instruction-set files build these with their flags, and such an
+// out-of-line copy must never be the one the linker keeps for the portable
+// path.
 namespace {
 
 // The two-word counter t of RFC 7693, low word first.
@@ -29,17 +25,23 @@ inline void AddToCounter(Word* counter, Word increment)
         ++counter[1];
 }
 
+template <int N, class Word>
+inline Word Rotr(Word x)
+{
+    return static_cast<Word>((x >> N) | (x << (8 * sizeof(Word) - N)));
+}
+
 template <class Word, int R1, int R2, int R3, int R4>
 inline void G(Word& a, Word& b, Word& c, Word& d, Word x, Word y)
 {
     a = a + b + x;
-    d = std::rotr(d ^ a, R1);
+    d = Rotr<R1>(d ^ a);
     c = c + d;
-    b = std::rotr(b ^ c, R2);
+    b = Rotr<R2>(b ^ c);
     a = a + b + y;
-    d = std::rotr(d ^ a, R3);
+    d = Rotr<R3>(d ^ a);
     c = c + d;
-    b = std::rotr(b ^ c, R4);
+    b = Rotr<R4>(b ^ c);
 }
 
 template <class Word, int R1, int R2, int R3, int R4, int Row>
@@ -59,10 +61,15 @@ inline void Round(Word* v, const Word* m)
 template <class Word>
 inline Word ReadWordLE(const uint8_t* data, int32_t index)
 {
-    if constexpr (sizeof(Word) == 8)
-        return ReadUInt64LE(data, index);
-    else
-        return ReadUInt32LE(data, index);
+    Word word;
+    std::memcpy(&word, data + index, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        if constexpr (sizeof(Word) == 8)
+            word = __builtin_bswap64(word);
+        else
+            word = __builtin_bswap32(word);
+    }
+    return word;
 }
 
 // F in plain C++, words in locals: the path every processor can take.
@@ -90,27 +97,16 @@ void CompressPortable(const Word* iv, Word* state, Word* counter, const Word* fl
         for (int32_t i = 0; i < 8; ++i)
             state[i] ^= v[i] ^ v[i + 8];
     }
-    WipeMemory(m, sizeof m);
+    // The message words are wiped; the empty asm keeps the stores.
+    std::memset(m, 0, sizeof m);
+    __asm__ __volatile__("" : : "r"(m) : "memory");
 }
 
-#if defined(__SSE4_1__)
-// The pair (m[I], m[J]) from a BLAKE2b message held as eight registers of two
-// words: one instruction whatever the two indexes are.
-template <int I, int J>
-inline __m128i Pair(const __m128i* m)
+inline void CompressBlake2BPortable(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,
+                                    int32_t blocks, uint64_t increment)
 {
-    const __m128i lo = m[I / 2];
-    const __m128i hi = m[J / 2];
-    if constexpr (I % 2 == 0 && J % 2 == 0)
-        return _mm_unpacklo_epi64(lo, hi);
-    else if constexpr (I % 2 == 1 && J % 2 == 1)
-        return _mm_unpackhi_epi64(lo, hi);
-    else if constexpr (I % 2 == 0)
-        return _mm_blend_epi16(lo, hi, 0xF0);
-    else
-        return _mm_alignr_epi8(hi, lo, 8);
+    CompressPortable<uint64_t, 12, 32, 24, 16, 63>(Blake2BIV, state, counter, flags, data, blocks, increment);
 }
-#endif
 
 } // namespace
 

@@ -11,8 +11,8 @@ TBlake2S::TBlake2S(const Ref<IBlake2SConfig>& config, const Ref<IBlake2STreeConf
 
 hkblake2::CompressFunction<uint32_t> Blake2SFamily::SelectCompress()
 {
-    if (HkCpuFeatures::Has(HkCpuFeatures::SSE41))
-        return hkblake2::Blake2SCompressSse41;
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
+        return hkblake2::Blake2SCompressAvx512;
     return hkblake2::Blake2SCompressPortable;
 }
 

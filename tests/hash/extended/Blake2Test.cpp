@@ -65,8 +65,9 @@ Ref<IBlake2SConfig> SConfig(int32_t size, const TBytes& key = {})
     return config;
 }
 
-// The processor paths: portable, SSE4.1, and everything the machine has.
-const uint32_t kPaths[] = {0, SSE2 | SSSE3 | SSE41, ~0u};
+// The processor paths: portable, AVX2 with BMI2 (BLAKE2b), AVX-512
+// (BLAKE2s), and everything the machine has.
+const uint32_t kPaths[] = {0, AVX2 | BMI2, AVX512, ~0u};
 
 TEST(Blake2ConfigTest, OutOfRangeValuesRaiseWithTheValueInTheMessage)
 {
