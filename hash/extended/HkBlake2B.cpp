@@ -1,0 +1,23 @@
+#include "hash/extended/HkBlake2B.h"
+
+#include "hash/core/HkCpuFeatures.h"
+#include "hash/extended/HkBlake2Rounds.h"
+
+TBlake2B::TBlake2B(const Ref<IBlake2BConfig>& config, const Ref<IBlake2BTreeConfig>& treeConfig,
+                   bool doTransformKeyBlock)
+    : TBlake2Of(config, treeConfig, doTransformKeyBlock)
+{
+}
+
+hkblake2::CompressFunction<uint64_t> Blake2BFamily::SelectCompress()
+{
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2))
+        return hkblake2::Blake2BCompressAvx2;
+    return hkblake2::Blake2BCompressPortable;
+}
+
+void hkblake2::Blake2BCompressPortable(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,
+                                       int32_t blocks, uint64_t increment)
+{
+    CompressBlake2BPortable(state, counter, flags, data, blocks, increment);
+}
