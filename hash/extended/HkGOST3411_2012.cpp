@@ -6,6 +6,7 @@
 #include "hash/core/HkHashResult.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 

@@ -4,6 +4,7 @@
 #include "hash/core/HkConverters.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "hash/core/HkArrayUtils.h"
 #include "hash/core/HkConverters.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
