@@ -1,9 +1,10 @@
-// Oracles from the C libraries that have no row helper of their own: mhash
-// and RHash hash one whole message per call.
+// Oracles from the C libraries that have no row helper of their own: mhash,
+// RHash and libgcrypt hash one whole message per call.
 #pragma once
 
 #include "Oracles.h"
 
+#include <gcrypt.h>
 #include <mhash.h>
 #include <rhash.h>
 
@@ -35,6 +36,19 @@ inline Oracle RhashOracle(unsigned id, int32_t size)
         TBytes result(size);
         if (rhash_msg(id, message.Data(), static_cast<size_t>(message.Length()), result.Data()) != 0)
             throw std::runtime_error("rhash_msg failed");
+        return result;
+    };
+}
+
+// libgcrypt's algorithm `algo` (GCRY_MD_TIGER1, GCRY_MD_TIGER2, ...).
+inline Oracle GcryptOracle(int algo)
+{
+    return [algo](const TBytes& message) {
+        static const bool initialised = gcry_check_version(nullptr) != nullptr;
+        if (!initialised)
+            throw std::runtime_error("gcry_check_version failed");
+        TBytes result(static_cast<int32_t>(gcry_md_get_algo_dlen(algo)));
+        gcry_md_hash_buffer(algo, result.Data(), message.Data(), static_cast<size_t>(message.Length()));
         return result;
     };
 }
