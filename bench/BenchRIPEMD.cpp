@@ -6,6 +6,7 @@
 #include "hash/digest/HkRIPEMD256.h"
 #include "hash/digest/HkRIPEMD320.h"
 
+#include <algorithm>
 #include <crypto++/ripemd.h>
 #include <rhash.h>
 
