@@ -1,0 +1,14 @@
+// RIPEMD-320, the double-width form of RIPEMD-160 (Dobbertin, Bosselaers and Preneel).
+#pragma once
+
+#include "hash/digest/HkMDBase.h"
+
+class TRIPEMD320 final : public TMDBase, public virtual ITransformCore {
+public:
+    TRIPEMD320();
+    void Initialize() override;
+    Ref<IHash> Clone() override;
+
+protected:
+    void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+};

@@ -1,0 +1,3 @@
+#include "hash/extended/HkTiger.h"
+
+template class TTigerFamily<hktiger::Traits>;

@@ -1,0 +1,3 @@
+#include "hash/extended/HkTiger2.h"
+
+template class TTigerFamily<hktiger2::Traits>;

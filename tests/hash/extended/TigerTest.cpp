@@ -1,0 +1,99 @@
+#include "hash/extended/HkTiger.h"
+#include "hash/extended/HkTiger2.h"
+#include "support/HashMakers.h"
+#include "support/TestData.h"
+
+#include "platform/Exception.h"
+
+#include <gtest/gtest.h>
+
+QUARIX_REGISTER_HASH("TTiger_128", new TTiger_128());
+QUARIX_REGISTER_HASH("TTiger_160", new TTiger_160());
+QUARIX_REGISTER_HASH("TTiger_192", new TTiger_192());
+QUARIX_REGISTER_HASH("TTiger2_128", new TTiger2_128());
+QUARIX_REGISTER_HASH("TTiger2_160", new TTiger2_160());
+QUARIX_REGISTER_HASH("TTiger2_192", new TTiger2_192());
+
+namespace {
+
+std::string Hex(const Ref<IHash>& hash, const std::string& text)
+{
+    return ToLowerHex(hash->ComputeBytes(BytesOf(text))->GetBytes());
+}
+
+template <class E>
+void ExpectThrows(const std::function<void()>& action, const std::string& message)
+{
+    try {
+        action();
+        ADD_FAILURE() << "nothing raised, expected " << message;
+    } catch (const E& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+}
+
+TEST(TigerTest, NamesSizesAndMarkers)
+{
+    const struct {
+        Ref<IHash> hash;
+        const char* name;
+        int32_t hashSize;
+    } cases[] = {
+        {Ref<IHash>(new TTiger_128()), "TTiger_5_128", 16},   {Ref<IHash>(new TTiger_160()), "TTiger_5_160", 20},
+        {Ref<IHash>(new TTiger_192()), "TTiger_5_192", 24},   {Ref<IHash>(new TTiger2_128()), "TTiger2_5_128", 16},
+        {Ref<IHash>(new TTiger2_160()), "TTiger2_5_160", 20}, {Ref<IHash>(new TTiger2_192()), "TTiger2_5_192", 24},
+        {Ref<IHash>(new TTiger(24, 3)), "TTiger_3_192", 24},  {Ref<IHash>(new TTiger2(16, 4)), "TTiger2_4_128", 16},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.hash->GetName(), c.name);
+        EXPECT_EQ(c.hash->GetHashSize(), c.hashSize) << c.name;
+        EXPECT_EQ(c.hash->GetBlockSize(), 64) << c.name;
+        EXPECT_TRUE(Supports<ICryptoHash>(c.hash)) << c.name;
+        EXPECT_TRUE(Supports<ITransformCore>(c.hash)) << c.name;
+        EXPECT_TRUE(Supports<IBlockHash>(c.hash)) << c.name;
+    }
+}
+
+// With three passes the classes give the published Tiger and Tiger2 values.
+TEST(TigerTest, ThreePassesGiveThePublishedDigests)
+{
+    EXPECT_EQ(Hex(MakeRef<TTiger>(24, 3), ""), "3293ac630c13f0245f92bbb1766e16167a4e58492dde73f3");
+    EXPECT_EQ(Hex(MakeRef<TTiger>(24, 3), "abc"), "2aab1484e8c158f2bfb8c5ff41b57a525129131c957b5f93");
+    EXPECT_EQ(Hex(MakeRef<TTiger2>(24, 3), ""), "4441be75f6018773c206c22745374b924aa8313fef919f41");
+}
+
+// An unsupported pass count still hashes, but such an object cannot be cloned.
+TEST(TigerTest, CloneRefusesUnsupportedPassCounts)
+{
+    const Ref<IHash> tiger(new TTiger_128(16, 6));
+    const Ref<IHash> tiger2(new TTiger2_192(24, 6));
+    EXPECT_EQ(tiger->GetName(), "TTiger_6_128");
+    EXPECT_EQ(tiger2->GetName(), "TTiger2_6_192");
+    EXPECT_NE(Hex(tiger, "abc"), Hex(MakeRef<TTiger_128>(), "abc"));
+    ExpectThrows<EArgumentInvalidHashKitException>([&] { tiger->Clone(); },
+                                                   "Specified HashRound Is Invalid or UnSupported \"6\"");
+    ExpectThrows<EArgumentInvalidHashKitException>([&] { tiger2->Clone(); },
+                                                   "Specified HashRound Is Invalid or UnSupported \"6\"");
+    for (const uint8_t rounds : {3, 4, 8})
+        EXPECT_EQ(TTiger_192(24, rounds).Clone()->GetName(), TTiger_192(24, rounds).GetName());
+}
+
+// The digest is cut from the three 64-bit state words: no size beyond them.
+TEST(TigerTest, HashSizesOutsideTheStateAreRefused)
+{
+    for (const int32_t size : {0, -1, 25, 32}) {
+        const std::string message = "Specified HashSize Is Invalid or UnSupported \"" + std::to_string(size) + "\"";
+        ExpectThrows<EArgumentInvalidHashKitException>([&] { TTiger(size, 5); }, message);
+        ExpectThrows<EArgumentInvalidHashKitException>([&] { TTiger2(size, 5); }, message);
+    }
+}
+
+TEST(TigerTest, TheFamilyBasesKeepTheDefaultClone)
+{
+    ExpectThrows<ENotImplementedHashKitException>([] { MakeRef<TTiger>(24, 5)->Clone(); },
+                                                  "Clone function not implemented for \"TTiger_5_192\" hash");
+    ExpectThrows<ENotImplementedHashKitException>([] { MakeRef<TTiger2>(20, 3)->Clone(); },
+                                                  "Clone function not implemented for \"TTiger2_3_160\" hash");
+}
+
+} // namespace
