@@ -55,15 +55,16 @@ void ChainingValue(const TBlake3Output& record, uint32_t* cv)
 }
 
 // One input at a time, block by block: the algorithm as written.
-void HashInputsPortable(const TBlake3Inputs& inputs, int32_t count, uint8_t* out)
+void HashInputsPortable(const TBlake3Inputs& inputs, uint8_t* out)
 {
     const size_t stride = static_cast<size_t>(inputs.Blocks) * Blake3::BlockLength;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < inputs.Count; ++i) {
         TBlake3Output record{};
         std::copy(inputs.KeyWords, inputs.KeyWords + 8, record.ChainingValue);
         record.Counter = inputs.Counter + static_cast<uint64_t>(i) * inputs.CounterStep;
         record.BlockLength = Blake3::BlockLength;
-        for (int32_t b = 0; b < inputs.Blocks; ++b) {
+        const bool held = inputs.HoldBackLast && i == inputs.Count - 1;
+        for (int32_t b = 0; b < inputs.Blocks - (held ? 1 : 0); ++b) {
             BytesToWords(inputs.Input + i * stride + static_cast<size_t>(b) * Blake3::BlockLength, 16, record.Block);
             record.Flags = inputs.Flags | (b == 0 ? inputs.StartFlags : 0) | (b == inputs.Blocks - 1 ? inputs.EndFlags : 0);
             ChainingValue(record, record.ChainingValue);
@@ -73,8 +74,10 @@ void HashInputsPortable(const TBlake3Inputs& inputs, int32_t count, uint8_t* out
     }
 }
 
-// Hashes `count` inputs, in groups as wide as the processor allows.
-void HashInputs(TBlake3Inputs inputs, int32_t count, uint8_t* out)
+// Hashes inputs.Count inputs in groups as wide as the processor allows. A
+// group runs while it fills more than half of its lanes: the idle lanes cost
+// no more than the narrower paths would.
+void HashInputs(TBlake3Inputs inputs, uint8_t* out)
 {
     struct Path {
         uint32_t features;
@@ -87,18 +90,24 @@ void HashInputs(TBlake3Inputs inputs, int32_t count, uint8_t* out)
         {HkCpuFeatures::SSE41, 4, Blake3HashLanesSse41},
     };
     const size_t stride = static_cast<size_t>(inputs.Blocks) * Blake3::BlockLength;
+    const bool holdBackLast = inputs.HoldBackLast;
+    int32_t remaining = inputs.Count;
     for (const Path& path : paths) {
-        if (count < path.lanes || !HkCpuFeatures::Has(path.features))
+        if (remaining <= path.lanes / 2 || !HkCpuFeatures::Has(path.features))
             continue;
-        while (count >= path.lanes) {
+        while (remaining > path.lanes / 2) {
+            inputs.Count = std::min(remaining, path.lanes);
+            inputs.HoldBackLast = holdBackLast && inputs.Count == remaining;
             path.hash(inputs, out);
-            inputs.Input += path.lanes * stride;
-            inputs.Counter += static_cast<uint64_t>(path.lanes) * inputs.CounterStep;
-            out += path.lanes * kCvBytes;
-            count -= path.lanes;
+            inputs.Input += static_cast<size_t>(inputs.Count) * stride;
+            inputs.Counter += static_cast<uint64_t>(inputs.Count) * inputs.CounterStep;
+            out += inputs.Count * kCvBytes;
+            remaining -= inputs.Count;
         }
     }
-    HashInputsPortable(inputs, count, out);
+    inputs.Count = remaining;
+    inputs.HoldBackLast = holdBackLast;
+    HashInputsPortable(inputs, out);
 }
 
 } // namespace
@@ -250,14 +259,17 @@ void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
             MergeChunkValues(cv, work, 1);
             ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), CompletedChunks, BaseFlags);
         }
-        // Whole chunks with more input behind them cannot be the root: they
-        // take the parallel path. The input's last chunk stays in the chunk state.
+        // Whole chunks take the parallel path. The input's last chunk stays
+        // in the chunk state, as Update would leave it, with its last block
+        // not yet compressed: it may turn out to be the root.
         if (ChunkState.ChunkByteCount == 0 && n > Blake3::ChunkLength) {
-            const int32_t chunks = (n - 1) / Blake3::ChunkLength;
-            AddChunks(p, chunks);
-            ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), CompletedChunks, BaseFlags);
+            const int32_t chunks = n / Blake3::ChunkLength;
+            const bool endsWithChunk = n % Blake3::ChunkLength == 0;
+            AddChunks(p, chunks, endsWithChunk);
             p += chunks * Blake3::ChunkLength;
             n -= chunks * Blake3::ChunkLength;
+            if (!endsWithChunk)
+                ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), CompletedChunks, BaseFlags);
         }
         const int32_t take = std::min(Blake3::ChunkLength - ChunkState.ChunkByteCount, n);
         ChunkState.Update(p, take);
@@ -266,15 +278,27 @@ void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
     }
 }
 
-void TBlake3::AddChunks(const uint8_t* data, int32_t count)
+void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast)
 {
     uint8_t values[kMaxBatch * kCvBytes], work[kMaxBatch * kCvBytes];
     while (count > 0) {
         const int32_t batch = std::min(count, kMaxBatch);
-        HashInputs({data, kBlocksPerChunk, KeyWords.Data(), CompletedChunks, 1, BaseFlags, Blake3::ChunkStart,
-                    Blake3::ChunkEnd},
-                   batch, values);
-        MergeChunkValues(values, work, batch);
+        const bool holdBack = holdBackLast && batch == count;
+        HashInputs({data, batch, kBlocksPerChunk, KeyWords.Data(), CompletedChunks, 1, BaseFlags, Blake3::ChunkStart,
+                    Blake3::ChunkEnd, holdBack},
+                   values);
+        if (holdBack) {
+            // The chunk state of the last chunk after all but its last block.
+            const uint64_t counter = CompletedChunks + static_cast<uint64_t>(batch - 1);
+            ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), counter, BaseFlags);
+            ChunkState.Record.Flags = BaseFlags; // its first block is compressed
+            BytesToWords(values + (batch - 1) * kCvBytes, 8, ChunkState.Record.ChainingValue);
+            const uint8_t* lastBlock = data + batch * Blake3::ChunkLength - Blake3::BlockLength;
+            std::memcpy(ChunkState.Buffer, lastBlock, Blake3::BlockLength);
+            ChunkState.BufferPos = Blake3::BlockLength;
+            ChunkState.ChunkByteCount = Blake3::ChunkLength;
+        }
+        MergeChunkValues(values, work, holdBack ? batch - 1 : batch);
         data += static_cast<size_t>(batch) * Blake3::ChunkLength;
         count -= batch;
     }
@@ -302,7 +326,7 @@ void TBlake3::MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count)
             --count;
         }
         const int32_t pairs = count / 2;
-        HashInputs({rest, 1, KeyWords.Data(), 0, 0, BaseFlags | Blake3::Parent, 0, 0}, pairs,
+        HashInputs({rest, pairs, 1, KeyWords.Data(), 0, 0, BaseFlags | Blake3::Parent, 0, 0, false},
                    work + produced * kCvBytes);
         if (count % 2 == 1)
             BytesToWords(rest + 2 * pairs * kCvBytes, 8, Stack[level].Data());

@@ -14,20 +14,6 @@ inline constexpr const char* SMaximumOutputLengthExceeded = "\"Maximum Output Le
 inline constexpr const char* SInvalidHashSize = "Hash size must be from 0 to %d bytes, not %d";
 } // namespace hkblake3
 
-namespace Blake3 {
-inline constexpr int32_t ChunkLength = 1024;
-inline constexpr int32_t BlockLength = 64;
-inline constexpr int32_t KeyLength = 32;
-inline constexpr uint32_t ChunkStart = 1;
-inline constexpr uint32_t ChunkEnd = 2;
-inline constexpr uint32_t Parent = 4;
-inline constexpr uint32_t Root = 8;
-inline constexpr uint32_t KeyedHash = 16;
-// The initial words of SHA-256 (FIPS 180-4).
-inline constexpr uint32_t IV[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
-                                   0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
-} // namespace Blake3
-
 // One node's input to the compression function.
 struct TBlake3Output {
     uint32_t ChainingValue[8];
@@ -85,8 +71,9 @@ private:
     static THashKitUInt32Array KeyWordsOf(const TBytes& key);
 
     TBlake3Output RootOutput();
-    // Hashes `count` whole chunks that are not the input's last, many at once.
-    void AddChunks(const uint8_t* data, int32_t count);
+    // Hashes `count` whole chunks many at once. With `holdBackLast` the last
+    // one becomes the chunk state instead, its last block in the buffer.
+    void AddChunks(const uint8_t* data, int32_t count, bool holdBackLast);
     // Adds the chaining values of `count` consecutive chunks that follow the
     // completed ones to the stack of subtrees.
     void MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count);

@@ -3,18 +3,34 @@
 // operations, and the rounds below run on them. Each instruction-set file
 // instantiates it with its own lane type, so everything here stays in an
 // unnamed namespace: no instantiation is shared between files built with
-// different instruction sets.
+// different instruction sets. For the same reason the instruction-set files
+// include nothing else of the library: an inline function compiled there
+// could be picked by the linker for every caller.
 #pragma once
-
-#include "hash/extended/HkBlake3.h"
 
 #include <cstddef>
 #include <cstdint>
+
+namespace Blake3 {
+inline constexpr int32_t ChunkLength = 1024;
+inline constexpr int32_t BlockLength = 64;
+inline constexpr int32_t KeyLength = 32;
+inline constexpr uint32_t ChunkStart = 1;
+inline constexpr uint32_t ChunkEnd = 2;
+inline constexpr uint32_t Parent = 4;
+inline constexpr uint32_t Root = 8;
+inline constexpr uint32_t KeyedHash = 16;
+// The initial words of SHA-256 (FIPS 180-4).
+inline constexpr uint32_t IV[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
+                                   0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
+} // namespace Blake3
+
 
 // Many inputs of the same number of blocks, hashed at once: input i starts at
 // Input + i * Blocks * 64. Chunks count up from Counter; parents all use 0.
 struct TBlake3Inputs {
     const uint8_t* Input;
+    int32_t Count; // at most the lane count of the path; the other lanes repeat input 0
     int32_t Blocks;
     const uint32_t* KeyWords;
     uint64_t Counter;
@@ -22,9 +38,12 @@ struct TBlake3Inputs {
     uint32_t Flags;       // on every block
     uint32_t StartFlags;  // added on the first block
     uint32_t EndFlags;    // added on the last block
+    // The last input stops before its last block, which its chunk state
+    // keeps: its value is the chaining value after the other blocks.
+    bool HoldBackLast;
 };
 
-// Writes the 32-byte chaining values of 4, 8 or 16 inputs to `out`.
+// Write the 32-byte chaining values of up to 4, 8 or 16 inputs to `out`.
 void Blake3HashLanesSse41(const TBlake3Inputs& inputs, uint8_t* out);
 void Blake3HashLanesAvx2(const TBlake3Inputs& inputs, uint8_t* out);
 void Blake3HashLanesAvx512(const TBlake3Inputs& inputs, uint8_t* out);
@@ -92,16 +111,19 @@ inline void Blake3Rounds(V* v, const V* m)
     Blake3Round<L, V, 6>(v, m);
 }
 
-// L::Count inputs at once: word i of every input's state in one vector. L
-// supplies the vector type V, Set1, Add, Xor, the four rotations, LoadLanes
-// (Count words from memory), StoreLanes and LoadMessage (block b of every
-// input, transposed so that m[j] holds word j of each).
+// Up to L::Count inputs at once: word i of every input's state in one
+// vector. L supplies the vector type V, Set1, Add, Xor, the four rotations,
+// LoadLanes (Count words from memory), StoreLanes and LoadMessage (block b of
+// the input at each offset, transposed so that m[j] holds word j of each).
 template <class L>
 void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
 {
     using V = typename L::V;
     constexpr int32_t count = L::Count;
     const size_t stride = static_cast<size_t>(inputs.Blocks) * Blake3::BlockLength;
+    size_t offsets[count];
+    for (int32_t i = 0; i < count; ++i)
+        offsets[i] = i < inputs.Count ? static_cast<size_t>(i) * stride : 0;
 
     uint32_t counterLow[count], counterHigh[count];
     for (int32_t i = 0; i < count; ++i) {
@@ -111,17 +133,21 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     }
     const V low = L::LoadLanes(counterLow), high = L::LoadLanes(counterHigh);
 
+    uint32_t words[8][count], held[8][count];
     V h[8];
     for (int32_t i = 0; i < 8; ++i)
         h[i] = L::Set1(inputs.KeyWords[i]);
     for (int32_t b = 0; b < inputs.Blocks; ++b) {
+        if (b == inputs.Blocks - 1 && inputs.HoldBackLast)
+            for (int32_t i = 0; i < 8; ++i)
+                L::StoreLanes(held[i], h[i]);
         uint32_t flags = inputs.Flags;
         if (b == 0)
             flags |= inputs.StartFlags;
         if (b == inputs.Blocks - 1)
             flags |= inputs.EndFlags;
         V m[16];
-        L::LoadMessage(inputs.Input + static_cast<size_t>(b) * Blake3::BlockLength, stride, m);
+        L::LoadMessage(inputs.Input + static_cast<size_t>(b) * Blake3::BlockLength, offsets, m);
         V v[16] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
                    L::Set1(Blake3::IV[0]), L::Set1(Blake3::IV[1]), L::Set1(Blake3::IV[2]), L::Set1(Blake3::IV[3]),
                    low, high, L::Set1(Blake3::BlockLength), L::Set1(flags)};
@@ -131,13 +157,14 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     }
 
     // Back to one chaining value per input, written little-endian.
-    uint32_t words[8][count];
     for (int32_t i = 0; i < 8; ++i)
         L::StoreLanes(words[i], h[i]);
-    for (int32_t lane = 0; lane < count; ++lane)
+    for (int32_t lane = 0; lane < inputs.Count; ++lane) {
+        const auto& value = inputs.HoldBackLast && lane == inputs.Count - 1 ? held : words;
         for (int32_t i = 0; i < 8; ++i)
             for (int32_t k = 0; k < 4; ++k)
-                out[32 * lane + 4 * i + k] = static_cast<uint8_t>(words[i][lane] >> (8 * k));
+                out[32 * lane + 4 * i + k] = static_cast<uint8_t>(value[i][lane] >> (8 * k));
+    }
 }
 
 } // namespace

@@ -49,12 +49,12 @@ struct Avx2Lanes {
         }
     }
 
-    static void LoadMessage(const uint8_t* block, size_t stride, V* m)
+    static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
     {
         for (int32_t half = 0; half < 2; ++half) {
             V* row = m + 8 * half;
             for (int32_t lane = 0; lane < 8; ++lane)
-                row[lane] = _mm256_loadu_si256(reinterpret_cast<const V*>(block + lane * stride + 32 * half));
+                row[lane] = _mm256_loadu_si256(reinterpret_cast<const V*>(block + offsets[lane] + 32 * half));
             Transpose(row);
         }
     }

@@ -51,10 +51,10 @@ struct Avx512Lanes {
         }
     }
 
-    static void LoadMessage(const uint8_t* block, size_t stride, V* m)
+    static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
     {
         for (int32_t lane = 0; lane < 16; ++lane)
-            m[lane] = _mm512_loadu_si512(block + lane * stride);
+            m[lane] = _mm512_loadu_si512(block + offsets[lane]);
         Transpose(m);
     }
 };

@@ -31,12 +31,12 @@ struct Sse41Lanes {
         d = _mm_unpackhi_epi64(ab1, cd1);
     }
 
-    static void LoadMessage(const uint8_t* block, size_t stride, V* m)
+    static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
     {
         for (int32_t q = 0; q < 4; ++q) {
             V* row = m + 4 * q;
             for (int32_t lane = 0; lane < 4; ++lane)
-                row[lane] = _mm_loadu_si128(reinterpret_cast<const V*>(block + lane * stride + 16 * q));
+                row[lane] = _mm_loadu_si128(reinterpret_cast<const V*>(block + offsets[lane] + 16 * q));
             Transpose(row[0], row[1], row[2], row[3]);
         }
     }
