@@ -1,71 +1,38 @@
 #include "hash/extended/HkSHA3.h"
 
 #include "hash/core/HkConverters.h"
+#include "hash/core/HkCpuFeatures.h"
+#include "hash/extended/HkSHA3Lanes.h"
 
 #include <algorithm>
 #include <bit>
 
 namespace {
 
-// The round constants of iota, FIPS 202 section 3.2.5.
-constexpr uint64_t kRoundConstants[24] = {
-    0x0000000000000001, 0x0000000000008082, 0x800000000000808A, 0x8000000080008000, 0x000000000000808B,
-    0x0000000080000001, 0x8000000080008081, 0x8000000000008009, 0x000000000000008A, 0x0000000000000088,
-    0x0000000080008009, 0x000000008000000A, 0x000000008000808B, 0x800000000000008B, 0x8000000000008089,
-    0x8000000000008003, 0x8000000000008002, 0x8000000000000080, 0x000000000000800A, 0x800000008000000A,
-    0x8000000080008081, 0x8000000000008080, 0x0000000080000001, 0x8000000080008008,
-};
-
 constexpr int32_t kStateBytes = 200;
 constexpr int32_t kMaxRateLanes = 21;
 
-// chi on one plane: b holds the plane after theta, rho and pi.
-inline void Chi(uint64_t* e, uint64_t b0, uint64_t b1, uint64_t b2, uint64_t b3, uint64_t b4)
-{
-    e[0] = b0 ^ (~b1 & b2);
-    e[1] = b1 ^ (~b2 & b3);
-    e[2] = b2 ^ (~b3 & b4);
-    e[3] = b3 ^ (~b4 & b0);
-    e[4] = b4 ^ (~b0 & b1);
-}
+struct PortableKeccakLanes {
+    using V = uint64_t;
+    static V Load(const uint64_t* lane) { return *lane; }
+    static void Store(uint64_t* lane, V x) { *lane = x; }
+    static V Constant(uint64_t x) { return x; }
+    static V Xor(V a, V b) { return a ^ b; }
+    static V Xor5(V a, V b, V c, V d, V e) { return a ^ b ^ c ^ d ^ e; }
+    static V Chi(V a, V b, V c) { return a ^ (~b & c); }
+    template <int N>
+    static V Rotl(V x)
+    {
+        return std::rotl(x, N);
+    }
+};
 
-// One round from lanes a into lanes e. Plane y of the result takes, through
-// pi, lane (x + 3y mod 5, x) of a, rotated by that lane's rho offset.
-inline void Round(const uint64_t* a, uint64_t* e, uint64_t roundConstant)
-{
-    using std::rotl;
-    const uint64_t c0 = a[0] ^ a[5] ^ a[10] ^ a[15] ^ a[20];
-    const uint64_t c1 = a[1] ^ a[6] ^ a[11] ^ a[16] ^ a[21];
-    const uint64_t c2 = a[2] ^ a[7] ^ a[12] ^ a[17] ^ a[22];
-    const uint64_t c3 = a[3] ^ a[8] ^ a[13] ^ a[18] ^ a[23];
-    const uint64_t c4 = a[4] ^ a[9] ^ a[14] ^ a[19] ^ a[24];
-    const uint64_t d0 = c4 ^ rotl(c1, 1);
-    const uint64_t d1 = c0 ^ rotl(c2, 1);
-    const uint64_t d2 = c1 ^ rotl(c3, 1);
-    const uint64_t d3 = c2 ^ rotl(c4, 1);
-    const uint64_t d4 = c3 ^ rotl(c0, 1);
-
-    Chi(e + 0, a[0] ^ d0, rotl(a[6] ^ d1, 44), rotl(a[12] ^ d2, 43), rotl(a[18] ^ d3, 21), rotl(a[24] ^ d4, 14));
-    e[0] ^= roundConstant;
-    Chi(e + 5, rotl(a[3] ^ d3, 28), rotl(a[9] ^ d4, 20), rotl(a[10] ^ d0, 3), rotl(a[16] ^ d1, 45), rotl(a[22] ^ d2, 61));
-    Chi(e + 10, rotl(a[1] ^ d1, 1), rotl(a[7] ^ d2, 6), rotl(a[13] ^ d3, 25), rotl(a[19] ^ d4, 8), rotl(a[20] ^ d0, 18));
-    Chi(e + 15, rotl(a[4] ^ d4, 27), rotl(a[5] ^ d0, 36), rotl(a[11] ^ d1, 10), rotl(a[17] ^ d2, 15), rotl(a[23] ^ d3, 56));
-    Chi(e + 20, rotl(a[2] ^ d2, 62), rotl(a[8] ^ d3, 55), rotl(a[14] ^ d4, 39), rotl(a[15] ^ d0, 41), rotl(a[21] ^ d1, 2));
-}
-
-// Keccak-f[1600]: 24 rounds, two per pass so that the lanes stay in
-// registers, moving from a to e and back.
 void KeccakF1600(uint64_t* state)
 {
-    uint64_t a[25], e[25];
-    for (int32_t i = 0; i < 25; ++i)
-        a[i] = state[i];
-    for (int32_t round = 0; round < 24; round += 2) {
-        Round(a, e, kRoundConstants[round]);
-        Round(e, a, kRoundConstants[round + 1]);
-    }
-    for (int32_t i = 0; i < 25; ++i)
-        state[i] = a[i];
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
+        KeccakF1600Avx512(state);
+    else
+        KeccakPermutation<PortableKeccakLanes>(state);
 }
 
 } // namespace
