@@ -1,0 +1,170 @@
+// The BLAKE3 compression function written once for any number of lanes: a
+// lane type supplies 32-bit word vectors (or plain words) and their
+// operations, and the rounds below run on them. Each instruction-set file
+// instantiates it with its own lane type, so everything here stays in an
+// unnamed namespace: no instantiation is shared between files built with
+// different instruction sets. For the same reason the instruction-set files
+// include nothing else of the library: an inline function compiled there
+// could be picked by the linker for every caller.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Blake3 {
+inline constexpr int32_t ChunkLength = 1024;
+inline constexpr int32_t BlockLength = 64;
+inline constexpr int32_t KeyLength = 32;
+inline constexpr uint32_t ChunkStart = 1;
+inline constexpr uint32_t ChunkEnd = 2;
+inline constexpr uint32_t Parent = 4;
+inline constexpr uint32_t Root = 8;
+inline constexpr uint32_t KeyedHash = 16;
+// The initial words of SHA-256 (FIPS 180-4).
+inline constexpr uint32_t IV[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
+                                   0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
+} // namespace Blake3
+
+
+// Many inputs of the same number of blocks, hashed at once: input i starts at
+// Input + i * Blocks * 64. Chunks count up from Counter; parents all use 0.
+struct TBlake3Inputs {
+    const uint8_t* Input;
+    int32_t Count; // at most the lane count of the path; the other lanes repeat input 0
+    int32_t Blocks;
+    const uint32_t* KeyWords;
+    uint64_t Counter;
+    uint32_t CounterStep; // 1 for chunks, 0 for parents
+    uint32_t Flags;       // on every block
+    uint32_t StartFlags;  // added on the first block
+    uint32_t EndFlags;    // added on the last block
+    // The last input stops before its last block, which its chunk state
+    // keeps: its value is the chaining value after the other blocks.
+    bool HoldBackLast;
+};
+
+// Write the 32-byte chaining values of up to 4, 8 or 16 inputs to `out`.
+void Blake3HashLanesSse41(const TBlake3Inputs& inputs, uint8_t* out);
+void Blake3HashLanesAvx2(const TBlake3Inputs& inputs, uint8_t* out);
+void Blake3HashLanesAvx512(const TBlake3Inputs& inputs, uint8_t* out);
+
+namespace {
+
+// Message word j of round r is word kSchedule[r][j] of the block: the
+// specification's permutation applied r times, worked out at build time.
+struct Blake3Schedule {
+    uint8_t Words[7][16];
+};
+
+constexpr Blake3Schedule MakeBlake3Schedule()
+{
+    constexpr uint8_t permutation[16] = {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8};
+    Blake3Schedule schedule{};
+    for (int32_t j = 0; j < 16; ++j)
+        schedule.Words[0][j] = static_cast<uint8_t>(j);
+    for (int32_t r = 1; r < 7; ++r)
+        for (int32_t j = 0; j < 16; ++j)
+            schedule.Words[r][j] = schedule.Words[r - 1][permutation[j]];
+    return schedule;
+}
+
+constexpr Blake3Schedule kBlake3Schedule = MakeBlake3Schedule();
+
+template <class L, class V>
+inline void Blake3G(V& a, V& b, V& c, V& d, V x, V y)
+{
+    a = L::Add(L::Add(a, b), x);
+    d = L::Rotr16(L::Xor(d, a));
+    c = L::Add(c, d);
+    b = L::Rotr12(L::Xor(b, c));
+    a = L::Add(L::Add(a, b), y);
+    d = L::Rotr8(L::Xor(d, a));
+    c = L::Add(c, d);
+    b = L::Rotr7(L::Xor(b, c));
+}
+
+template <class L, class V, int R>
+inline void Blake3Round(V* v, const V* m)
+{
+    constexpr const uint8_t* s = kBlake3Schedule.Words[R];
+    Blake3G<L>(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
+    Blake3G<L>(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
+    Blake3G<L>(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]]);
+    Blake3G<L>(v[3], v[7], v[11], v[15], m[s[6]], m[s[7]]);
+    Blake3G<L>(v[0], v[5], v[10], v[15], m[s[8]], m[s[9]]);
+    Blake3G<L>(v[1], v[6], v[11], v[12], m[s[10]], m[s[11]]);
+    Blake3G<L>(v[2], v[7], v[8], v[13], m[s[12]], m[s[13]]);
+    Blake3G<L>(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]]);
+}
+
+// The seven rounds on the state v (chaining value, IV words 0 to 3, counter,
+// block length, flags) with the message words m.
+template <class L, class V>
+inline void Blake3Rounds(V* v, const V* m)
+{
+    Blake3Round<L, V, 0>(v, m);
+    Blake3Round<L, V, 1>(v, m);
+    Blake3Round<L, V, 2>(v, m);
+    Blake3Round<L, V, 3>(v, m);
+    Blake3Round<L, V, 4>(v, m);
+    Blake3Round<L, V, 5>(v, m);
+    Blake3Round<L, V, 6>(v, m);
+}
+
+// Up to L::Count inputs at once: word i of every input's state in one
+// vector. L supplies the vector type V, Set1, Add, Xor, the four rotations,
+// LoadLanes (Count words from memory), StoreLanes and LoadMessage (block b of
+// the input at each offset, transposed so that m[j] holds word j of each).
+template <class L>
+void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
+{
+    using V = typename L::V;
+    constexpr int32_t count = L::Count;
+    const size_t stride = static_cast<size_t>(inputs.Blocks) * Blake3::BlockLength;
+    size_t offsets[count];
+    for (int32_t i = 0; i < count; ++i)
+        offsets[i] = i < inputs.Count ? static_cast<size_t>(i) * stride : 0;
+
+    uint32_t counterLow[count], counterHigh[count];
+    for (int32_t i = 0; i < count; ++i) {
+        const uint64_t counter = inputs.Counter + static_cast<uint64_t>(i) * inputs.CounterStep;
+        counterLow[i] = static_cast<uint32_t>(counter);
+        counterHigh[i] = static_cast<uint32_t>(counter >> 32);
+    }
+    const V low = L::LoadLanes(counterLow), high = L::LoadLanes(counterHigh);
+
+    uint32_t words[8][count], held[8][count];
+    V h[8];
+    for (int32_t i = 0; i < 8; ++i)
+        h[i] = L::Set1(inputs.KeyWords[i]);
+    for (int32_t b = 0; b < inputs.Blocks; ++b) {
+        if (b == inputs.Blocks - 1 && inputs.HoldBackLast)
+            for (int32_t i = 0; i < 8; ++i)
+                L::StoreLanes(held[i], h[i]);
+        uint32_t flags = inputs.Flags;
+        if (b == 0)
+            flags |= inputs.StartFlags;
+        if (b == inputs.Blocks - 1)
+            flags |= inputs.EndFlags;
+        V m[16];
+        L::LoadMessage(inputs.Input + static_cast<size_t>(b) * Blake3::BlockLength, offsets, m);
+        V v[16] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
+                   L::Set1(Blake3::IV[0]), L::Set1(Blake3::IV[1]), L::Set1(Blake3::IV[2]), L::Set1(Blake3::IV[3]),
+                   low, high, L::Set1(Blake3::BlockLength), L::Set1(flags)};
+        Blake3Rounds<L>(v, m);
+        for (int32_t i = 0; i < 8; ++i)
+            h[i] = L::Xor(v[i], v[i + 8]);
+    }
+
+    // Back to one chaining value per input, written little-endian.
+    for (int32_t i = 0; i < 8; ++i)
+        L::StoreLanes(words[i], h[i]);
+    for (int32_t lane = 0; lane < inputs.Count; ++lane) {
+        const auto& value = inputs.HoldBackLast && lane == inputs.Count - 1 ? held : words;
+        for (int32_t i = 0; i < 8; ++i)
+            for (int32_t k = 0; k < 4; ++k)
+                out[32 * lane + 4 * i + k] = static_cast<uint8_t>(value[i][lane] >> (8 * k));
+    }
+}
+
+} // namespace

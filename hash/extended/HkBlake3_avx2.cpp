@@ -1,0 +1,65 @@
+// Eight inputs at once in 256-bit vectors.
+#include "hash/extended/HkBlake3Lanes.h"
+
+#include <immintrin.h>
+
+namespace {
+
+struct Avx2Lanes {
+    using V = __m256i;
+    static constexpr int32_t Count = 8;
+
+    static V Set1(uint32_t x) { return _mm256_set1_epi32(static_cast<int32_t>(x)); }
+    static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
+    static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
+    // Rotations by whole bytes are byte shuffles.
+    static V Rotr16(V x)
+    {
+        return _mm256_shuffle_epi8(x, _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0,
+                                                       1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13));
+    }
+    static V Rotr8(V x)
+    {
+        return _mm256_shuffle_epi8(x, _mm256_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12, 1, 2, 3,
+                                                       0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12));
+    }
+    static V Rotr12(V x) { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
+    static V Rotr7(V x) { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
+    static V LoadLanes(const uint32_t* words) { return _mm256_loadu_si256(reinterpret_cast<const V*>(words)); }
+    static void StoreLanes(uint32_t* words, V x) { _mm256_storeu_si256(reinterpret_cast<V*>(words), x); }
+
+    // Eight words of each of the eight inputs, transposed in place: first
+    // within the 128-bit halves, then across them.
+    static void Transpose(V* r)
+    {
+        V t[8], u[8];
+        for (int32_t i = 0; i < 8; i += 2) {
+            t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+            t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+        }
+        for (int32_t g = 0; g < 8; g += 4) {
+            u[g] = _mm256_unpacklo_epi64(t[g], t[g + 2]);
+            u[g + 1] = _mm256_unpackhi_epi64(t[g], t[g + 2]);
+            u[g + 2] = _mm256_unpacklo_epi64(t[g + 1], t[g + 3]);
+            u[g + 3] = _mm256_unpackhi_epi64(t[g + 1], t[g + 3]);
+        }
+        for (int32_t c = 0; c < 4; ++c) {
+            r[c] = _mm256_permute2x128_si256(u[c], u[4 + c], 0x20);
+            r[4 + c] = _mm256_permute2x128_si256(u[c], u[4 + c], 0x31);
+        }
+    }
+
+    static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
+    {
+        for (int32_t half = 0; half < 2; ++half) {
+            V* row = m + 8 * half;
+            for (int32_t lane = 0; lane < 8; ++lane)
+                row[lane] = _mm256_loadu_si256(reinterpret_cast<const V*>(block + offsets[lane] + 32 * half));
+            Transpose(row);
+        }
+    }
+};
+
+} // namespace
+
+void Blake3HashLanesAvx2(const TBlake3Inputs& inputs, uint8_t* out) { Blake3HashLanes<Avx2Lanes>(inputs, out); }

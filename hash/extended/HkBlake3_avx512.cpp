@@ -1,0 +1,64 @@
+// Sixteen inputs at once in 512-bit vectors.
+#include "hash/extended/HkBlake3Lanes.h"
+
+// GCC 12's 512-bit unpack intrinsics pass an undefined vector as their
+// (unused) merge source, which its own flow analysis reports.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
+namespace {
+
+struct Avx512Lanes {
+    using V = __m512i;
+    static constexpr int32_t Count = 16;
+
+    static V Set1(uint32_t x) { return _mm512_set1_epi32(static_cast<int32_t>(x)); }
+    static V Add(V a, V b) { return _mm512_add_epi32(a, b); }
+    static V Xor(V a, V b) { return _mm512_xor_si512(a, b); }
+    static V Rotr16(V x) { return _mm512_ror_epi32(x, 16); }
+    static V Rotr12(V x) { return _mm512_ror_epi32(x, 12); }
+    static V Rotr8(V x) { return _mm512_ror_epi32(x, 8); }
+    static V Rotr7(V x) { return _mm512_ror_epi32(x, 7); }
+    static V LoadLanes(const uint32_t* words) { return _mm512_loadu_si512(words); }
+    static void StoreLanes(uint32_t* words, V x) { _mm512_storeu_si512(words, x); }
+
+    // The 16 words of each of the 16 inputs, transposed in place: 32- and
+    // 64-bit interleaves inside the 128-bit lanes, then two shuffles of whole
+    // 128-bit lanes across four vectors.
+    static void Transpose(V* r)
+    {
+        V t[16], u[16];
+        for (int32_t i = 0; i < 16; i += 2) {
+            t[i] = _mm512_unpacklo_epi32(r[i], r[i + 1]);
+            t[i + 1] = _mm512_unpackhi_epi32(r[i], r[i + 1]);
+        }
+        // u[4g + c]: in 128-bit lane k, word 4k + c of inputs 4g to 4g + 3.
+        for (int32_t g = 0; g < 16; g += 4) {
+            u[g] = _mm512_unpacklo_epi64(t[g], t[g + 2]);
+            u[g + 1] = _mm512_unpackhi_epi64(t[g], t[g + 2]);
+            u[g + 2] = _mm512_unpacklo_epi64(t[g + 1], t[g + 3]);
+            u[g + 3] = _mm512_unpackhi_epi64(t[g + 1], t[g + 3]);
+        }
+        for (int32_t c = 0; c < 4; ++c) {
+            const V x0 = _mm512_shuffle_i32x4(u[c], u[4 + c], 0x44);
+            const V x1 = _mm512_shuffle_i32x4(u[c], u[4 + c], 0xEE);
+            const V x2 = _mm512_shuffle_i32x4(u[8 + c], u[12 + c], 0x44);
+            const V x3 = _mm512_shuffle_i32x4(u[8 + c], u[12 + c], 0xEE);
+            r[c] = _mm512_shuffle_i32x4(x0, x2, 0x88);
+            r[4 + c] = _mm512_shuffle_i32x4(x0, x2, 0xDD);
+            r[8 + c] = _mm512_shuffle_i32x4(x1, x3, 0x88);
+            r[12 + c] = _mm512_shuffle_i32x4(x1, x3, 0xDD);
+        }
+    }
+
+    static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
+    {
+        for (int32_t lane = 0; lane < 16; ++lane)
+            m[lane] = _mm512_loadu_si512(block + offsets[lane]);
+        Transpose(m);
+    }
+};
+
+} // namespace
+
+void Blake3HashLanesAvx512(const TBlake3Inputs& inputs, uint8_t* out) { Blake3HashLanes<Avx512Lanes>(inputs, out); }

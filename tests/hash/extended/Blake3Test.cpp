@@ -1,0 +1,154 @@
+#include "hash/core/HkCpuFeatures.h"
+#include "hash/extended/HkBlake3.h"
+#include "support/HashMakers.h"
+#include "support/KnownAnswers.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// The key of the BLAKE3 team's keyed test vectors.
+TBytes TestVectorKey() { return BytesOf("whats the Elvish word for friend"); }
+
+} // namespace
+
+QUARIX_REGISTER_HASH("TBlake3_256", new TBlake3(32, TBytes()));
+QUARIX_REGISTER_HASH("TBlake3_256_Keyed", new TBlake3(32, TestVectorKey()));
+
+namespace {
+
+std::string Hex(const Ref<IHash>& hash, const TBytes& data) { return ToLowerHex(hash->ComputeBytes(data)->GetBytes()); }
+
+template <class E>
+void ExpectRaises(const std::function<void()>& action, const std::string& message)
+{
+    try {
+        action();
+        ADD_FAILURE() << "nothing raised, expected: " << message;
+    } catch (const E& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+}
+
+TEST(Blake3Test, NamesSizesAndMarkers)
+{
+    const Ref<IHash> hash(new TBlake3(static_cast<uint8_t>(32), TBytes()));
+    EXPECT_EQ(hash->GetName(), "TBlake3_256");
+    EXPECT_EQ(hash->GetHashSize(), 32);
+    EXPECT_EQ(hash->GetBlockSize(), 64);
+    EXPECT_EQ(hash->GetBufferSize(), 65536);
+    EXPECT_TRUE(Supports<ICryptoHash>(hash));
+    EXPECT_TRUE(Supports<ITransformCore>(hash));
+    EXPECT_FALSE(Supports<IBlockHash>(hash));
+    EXPECT_FALSE(Supports<IHashWithKey>(hash));
+    EXPECT_EQ(MakeRef<TBlake3>(64, TBytes())->GetName(), "TBlake3_512");
+    EXPECT_EQ(MakeRef<TBlake3>(0, TBytes())->GetName(), "TBlake3_0");
+}
+
+TEST(Blake3Test, KeysOtherThan32BytesAreRefused)
+{
+    for (const int32_t length : {1, 16, 31, 33, 64}) {
+        ExpectRaises<EArgumentOutOfRangeHashKitException>(
+            [&] { TBlake3(32, TestBytes(length)); },
+            "\"Key\" Length Must Not Be Greater Than 32, \"" + std::to_string(length) + "\"");
+    }
+}
+
+TEST(Blake3Test, SizesThatNoDigestCanHaveAreRefused)
+{
+    const int32_t largest = std::numeric_limits<int32_t>::max() / 8;
+    for (const int32_t size : {-1, std::numeric_limits<int32_t>::min(), largest + 1}) {
+        ExpectRaises<EArgumentOutOfRangeHashKitException>(
+            [&] { TBlake3(size, TBytes()); },
+            "Hash size must be from 0 to " + std::to_string(largest) + " bytes, not " + std::to_string(size));
+    }
+    EXPECT_EQ(MakeRef<TBlake3>(0, TBytes())->ComputeBytes(TestBytes(10))->GetBytes().Length(), 0);
+}
+
+// The output stream: a longer digest extends a shorter one, also when keyed.
+TEST(Blake3Test, LongerDigestsExtendShorterOnes)
+{
+    for (const TBytes& key : {TBytes(), TestVectorKey()}) {
+        const TBytes data = TestBytes(3000, 8);
+        const std::string full = Hex(MakeRef<TBlake3>(200, key), data);
+        for (const int32_t size : {1, 32, 63, 64, 65, 100, 128})
+            EXPECT_EQ(Hex(MakeRef<TBlake3>(size, key), data), full.substr(0, 2 * static_cast<size_t>(size))) << size;
+    }
+}
+
+TEST(Blake3Test, TheOutputStreamEndsAt2To64Bytes)
+{
+    TBlake3OutputReader reader{};
+    reader.Position = std::numeric_limits<uint64_t>::max();
+    uint8_t out[16] = {};
+    ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { reader.Read(out, 0, 1); },
+                                                      "\"Maximum Output Length is 2^64 Bytes");
+
+    // Five bytes short of the end, a read of sixteen is cut to five.
+    reader.Position = std::numeric_limits<uint64_t>::max() - 5;
+    std::memset(out, 0xAA, sizeof out);
+    reader.Read(out, 0, sizeof out);
+    EXPECT_EQ(reader.Position, std::numeric_limits<uint64_t>::max());
+    for (int32_t i = 5; i < 16; ++i)
+        EXPECT_EQ(out[i], 0xAA) << i;
+}
+
+// Every instruction-set path against the published values, and against the
+// portable path on inputs of many chunks fed in uneven pieces, so that
+// every lane width and every level of parallel parents runs.
+class Blake3PathTest : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(Blake3PathTest, AgreesWithThePublishedValuesAndThePortablePath)
+{
+    std::vector<std::pair<int32_t, std::string>> expected;
+    const std::vector<int32_t> lengths = {4 * 1024 + 1, 16 * 1024 - 1, 16 * 1024 + 1,  33 * 1024,
+                                          64 * 1024,     65 * 1024 + 7, 200 * 1024 + 513};
+    for (const TBytes& key : {TBytes(), TestVectorKey()}) {
+        for (const int32_t length : lengths) {
+            HkCpuFeatures::ScopedAllow portable(0);
+            expected.emplace_back(length, Hex(MakeRef<TBlake3>(32, key), TestBytes(length, 21)));
+        }
+    }
+
+    HkCpuFeatures::ScopedAllow path(GetParam());
+    for (const std::string name : {"TBlake3_256", "TBlake3_256_Keyed"}) {
+        const Ref<IHash> hash = FindHashMaker(name)();
+        for (const KnownAnswer& answer : ReadKnownAnswers(name))
+            EXPECT_EQ(Hex(hash, answer.input), answer.digest) << name << " line " << answer.line;
+    }
+    SplitRandom random(GetParam() + 3);
+    size_t next = 0;
+    for (const TBytes& key : {TBytes(), TestVectorKey()}) {
+        const Ref<IHash> hash(new TBlake3(32, key));
+        for (const int32_t length : lengths) {
+            const TBytes data = TestBytes(length, 21);
+            const std::string& digest = expected[next++].second;
+            EXPECT_EQ(Hex(hash, data), digest) << length;
+            hash->Initialize();
+            for (int32_t index = 0; index < length;) {
+                const auto piece = static_cast<int32_t>(std::min<uint32_t>(random.Below(40000), length - index));
+                hash->TransformBytes(data, index, piece);
+                index += piece;
+            }
+            EXPECT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), digest) << length << " in pieces";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Blake3PathTest,
+                         testing::Values(0u, uint32_t{HkCpuFeatures::SSE41},
+                                         uint32_t{HkCpuFeatures::SSE41 | HkCpuFeatures::AVX2}, ~0u),
+                         [](const testing::TestParamInfo<uint32_t>& param) {
+                             switch (param.index) {
+                             case 0: return std::string("Portable");
+                             case 1: return std::string("SSE41");
+                             case 2: return std::string("AVX2");
+                             default: return std::string("All");
+                             }
+                         });
+
+} // namespace
