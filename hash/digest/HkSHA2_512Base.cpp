@@ -2,14 +2,14 @@
 
 #include "hash/core/HkArrayUtils.h"
 #include "hash/core/HkConverters.h"
+#include "hash/core/HkCpuFeatures.h"
 
 #include <algorithm>
 #include <bit>
 
-namespace {
+namespace HkSHA2_512Compress {
 
-// The round constants of FIPS 180-4 section 4.2.3.
-constexpr uint64_t K[80] = {
+const uint64_t K[80] = {
     0x428A2F98D728AE22, 0x7137449123EF65CD, 0xB5C0FBCFEC4D3B2F, 0xE9B5DBA58189DBBC, 0x3956C25BF348B538,
     0x59F111F1B605D019, 0x923F82A4AF194F9B, 0xAB1C5ED5DA6D8118, 0xD807AA98A3030242, 0x12835B0145706FBE,
     0x243185BE4EE4B28C, 0x550C7DC3D5FFB4E2, 0x72BE5D74F27B896F, 0x80DEB1FE3B1696B1, 0x9BDC06A725C71235,
@@ -28,6 +28,10 @@ constexpr uint64_t K[80] = {
     0x431D67C49C100D4C, 0x4CC5D4BECB3E42B6, 0x597F299CFC657E2A, 0x5FCB6FAB3AD6FAEC, 0x6C44198C4A475817,
 };
 
+} // namespace HkSHA2_512Compress
+
+namespace {
+
 inline uint64_t Sigma0(uint64_t x) { return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39); }
 inline uint64_t Sigma1(uint64_t x) { return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41); }
 inline uint64_t SmallSigma0(uint64_t x) { return std::rotr(x, 1) ^ std::rotr(x, 8) ^ (x >> 7); }
@@ -42,6 +46,40 @@ inline void Round(uint64_t a, uint64_t b, uint64_t c, uint64_t& d, uint64_t e, u
     const uint64_t t1 = h + Sigma1(e) + Ch(e, f, g) + kw;
     d += t1;
     h = t1 + Sigma0(a) + Maj(a, b, c);
+}
+
+void CompressPortable(uint64_t* state, const uint8_t* block)
+{
+    using HkSHA2_512Compress::K;
+    uint64_t w[80];
+    for (int32_t t = 0; t < 16; ++t)
+        w[t] = ReadUInt64BE(block, 8 * t);
+#pragma GCC unroll 64
+    for (int32_t t = 16; t < 80; ++t)
+        w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
+
+    uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
+    uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
+#pragma GCC unroll 10
+    for (int32_t t = 0; t < 80; t += 8) {
+        Round(a, b, c, d, e, f, g, h, K[t] + w[t]);
+        Round(h, a, b, c, d, e, f, g, K[t + 1] + w[t + 1]);
+        Round(g, h, a, b, c, d, e, f, K[t + 2] + w[t + 2]);
+        Round(f, g, h, a, b, c, d, e, K[t + 3] + w[t + 3]);
+        Round(e, f, g, h, a, b, c, d, K[t + 4] + w[t + 4]);
+        Round(d, e, f, g, h, a, b, c, K[t + 5] + w[t + 5]);
+        Round(c, d, e, f, g, h, a, b, K[t + 6] + w[t + 6]);
+        Round(b, c, d, e, f, g, h, a, K[t + 7] + w[t + 7]);
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
+    WipeMemory(w, sizeof w);
 }
 
 } // namespace
@@ -82,34 +120,11 @@ void TSHA2_512Base::Finish()
 
 void TSHA2_512Base::TransformBlock(const uint8_t* data, int32_t, int32_t index)
 {
-    uint64_t w[80];
-    for (int32_t t = 0; t < 16; ++t)
-        w[t] = ReadUInt64BE(data, index + 8 * t);
-#pragma GCC unroll 64
-    for (int32_t t = 16; t < 80; ++t)
-        w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
-
-    uint64_t* state = State.Data();
-    uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
-    uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-#pragma GCC unroll 10
-    for (int32_t t = 0; t < 80; t += 8) {
-        Round(a, b, c, d, e, f, g, h, K[t] + w[t]);
-        Round(h, a, b, c, d, e, f, g, K[t + 1] + w[t + 1]);
-        Round(g, h, a, b, c, d, e, f, K[t + 2] + w[t + 2]);
-        Round(f, g, h, a, b, c, d, e, K[t + 3] + w[t + 3]);
-        Round(e, f, g, h, a, b, c, d, K[t + 4] + w[t + 4]);
-        Round(d, e, f, g, h, a, b, c, K[t + 5] + w[t + 5]);
-        Round(c, d, e, f, g, h, a, b, K[t + 6] + w[t + 6]);
-        Round(b, c, d, e, f, g, h, a, K[t + 7] + w[t + 7]);
+#if defined(__x86_64__)
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
+        HkSHA2_512Compress::CompressAvx2(State.Data(), data + index);
+        return;
     }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
-    WipeMemory(w, sizeof w);
+#endif
+    CompressPortable(State.Data(), data + index);
 }

@@ -26,8 +26,6 @@ namespace {
 
 using namespace HkCpuFeatures;
 
-constexpr uint32_t kShaExtensions = SHA | SSE41;
-
 std::string Hex(const Ref<IHashResult>& result) { return ToLowerHex(result->GetBytes()); }
 
 TEST(SHATest, NamesSizesAndMarkers)
@@ -55,40 +53,40 @@ TEST(SHATest, NamesSizesAndMarkers)
     }
 }
 
-// The classes with an instruction-set path: SHA-1 and the 32-bit SHA-2.
-// (SHA-0 is here because TSHA1's portable path is TSHA0's compression.)
-const std::vector<std::string> kAcceleratedNames = {"TSHA0", "TSHA1", "TSHA2_224", "TSHA2_256"};
+const std::vector<std::string> kNames = {"TSHA0",     "TSHA1",     "TSHA2_224",     "TSHA2_256",
+                                         "TSHA2_384", "TSHA2_512", "TSHA2_512_224", "TSHA2_512_256"};
 
+// Each compression path: the portable one, the SHA extensions (SHA-1 and
+// the 32-bit SHA-2) and AVX2 with BMI2 (the 64-bit SHA-2).
 class SHAPathTest : public testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override
     {
         if ((Detected() & GetParam()) != GetParam())
-            GTEST_SKIP() << "the processor lacks the SHA extensions";
+            GTEST_SKIP() << "the processor lacks this path's instruction sets";
     }
 };
 
 TEST_P(SHAPathTest, KnownAnswers)
 {
     const ScopedAllow guard(GetParam());
-    for (const std::string& name : kAcceleratedNames) {
+    for (const std::string& name : kNames) {
         const Ref<IHash> hash = FindHashMaker(name)();
         for (const KnownAnswer& answer : ReadKnownAnswers(name))
             EXPECT_EQ(Hex(hash->ComputeBytes(answer.input)), answer.digest) << name << " line " << answer.line;
     }
 }
 
-// The path under test, fed in random splits from an odd index, against the
-// other path fed the whole message.
-TEST_P(SHAPathTest, AgreesWithTheOtherPathByteForByte)
+// The path under test, fed in random splits from an odd index, against
+// another path fed the whole message: the portable path against everything
+// the processor has, every other path against the portable one.
+TEST_P(SHAPathTest, AgreesWithAnotherPathByteForByte)
 {
-    const uint32_t other = GetParam() == 0 ? kShaExtensions : 0;
-    if ((Detected() & other) != other)
-        GTEST_SKIP() << "the processor lacks the SHA extensions";
+    const uint32_t other = GetParam() == 0 ? Detected() : 0;
     SplitRandom random(GetParam() + 3);
-    for (const char* name : {"TSHA1", "TSHA2_224", "TSHA2_256"}) {
+    for (const std::string& name : kNames) {
         const Ref<IHash> hash = FindHashMaker(name)();
-        for (int32_t length = 0; length < 4000; length += 1 + static_cast<int32_t>(random.Below(97))) {
+        for (int32_t length = 0; length < 3000; length += 1 + static_cast<int32_t>(random.Below(97))) {
             const TBytes message = TestBytes(length + 3, static_cast<uint32_t>(length));
             std::string expected;
             {
@@ -98,7 +96,7 @@ TEST_P(SHAPathTest, AgreesWithTheOtherPathByteForByte)
             const ScopedAllow guard(GetParam());
             hash->Initialize();
             for (int32_t index = 3; index < message.Length();) {
-                const auto piece = static_cast<int32_t>(std::min<uint32_t>(random.Below(200), message.Length() - index));
+                const auto piece = static_cast<int32_t>(std::min<uint32_t>(random.Below(300), message.Length() - index));
                 hash->TransformBytes(message, index, piece);
                 index += piece;
             }
@@ -107,9 +105,13 @@ TEST_P(SHAPathTest, AgreesWithTheOtherPathByteForByte)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SHAPathTest, testing::Values(0u, kShaExtensions),
+INSTANTIATE_TEST_SUITE_P(Paths, SHAPathTest, testing::Values(0u, SHA | SSE41, AVX2 | BMI2),
                          [](const testing::TestParamInfo<uint32_t>& param) {
-                             return std::string(param.param == 0 ? "Portable" : "ShaExtensions");
+                             switch (param.param) {
+                             case 0: return std::string("Portable");
+                             case SHA | SSE41: return std::string("ShaExtensions");
+                             default: return std::string("Avx2Bmi2");
+                             }
                          });
 
 } // namespace
