@@ -2,7 +2,6 @@
 
 #include "hash/core/HkArrayUtils.h"
 
-#include <cstring>
 
 namespace {
 
@@ -57,21 +56,26 @@ void TMD2::TransformBlock(const uint8_t* data, int32_t, int32_t index)
 {
     const uint8_t* block = data + index;
     uint8_t* state = State.Data();
-    uint8_t x[48];
-    std::memcpy(x, state, 16);
-    std::memcpy(x + 16, block, 16);
-    for (int32_t i = 0; i < 16; ++i)
-        x[32 + i] = static_cast<uint8_t>(state[i] ^ block[i]);
+    // Bytes held in 32-bit words: the chain of dependent table reads then
+    // needs no widening between steps.
+    uint32_t x[48];
+    for (int32_t i = 0; i < 16; ++i) {
+        x[i] = state[i];
+        x[16 + i] = block[i];
+        x[32 + i] = uint32_t{state[i]} ^ block[i];
+    }
 
     uint32_t t = 0;
     for (uint32_t round = 0; round < 18; ++round) {
-        for (uint8_t& byte : x) {
-            byte ^= S[t];
-            t = byte;
+#pragma GCC unroll 48
+        for (uint32_t& word : x) {
+            word ^= S[t];
+            t = word;
         }
         t = (t + round) & 0xFF;
     }
-    std::memcpy(state, x, 16);
+    for (int32_t i = 0; i < 16; ++i)
+        state[i] = static_cast<uint8_t>(x[i]);
 
     // Each checksum byte is xored with the substitution, as in the RFC's
     // reference code (its test vectors depend on that).
