@@ -1,0 +1,21 @@
+// SHA-1 (FIPS 180-4): SHA-0 with a rotation in the message expansion.
+#pragma once
+
+#include "hash/digest/HkSHA0.h"
+
+class TSHA1 final : public TSHA0 {
+public:
+    Ref<IHash> Clone() override;
+
+protected:
+    // Runs the SHA extensions where the processor has them, else the
+    // portable compression of TSHA0 with this class's Expand.
+    void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+    void Expand(uint32_t* words) override;
+};
+
+namespace HkSHA1ShaNi {
+// Compresses `count` 64-byte blocks into the five state words with the SHA
+// extensions; callers check HkCpuFeatures::SHA | SSE41 first.
+void Compress(uint32_t* state, const uint8_t* blocks, int32_t count);
+} // namespace HkSHA1ShaNi

@@ -1,0 +1,116 @@
+#include "hash/digest/HkSHA2_256Base.h"
+
+#include "hash/core/HkArrayUtils.h"
+#include "hash/core/HkConverters.h"
+#include "hash/core/HkCpuFeatures.h"
+#include "hash/digest/HkSHA0.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace HkSHA2_256Compress {
+
+const uint32_t K[64] = {
+    0x428A2F98, 0x71374491, 0xB5C0FBCF, 0xE9B5DBA5, 0x3956C25B, 0x59F111F1, 0x923F82A4, 0xAB1C5ED5,
+    0xD807AA98, 0x12835B01, 0x243185BE, 0x550C7DC3, 0x72BE5D74, 0x80DEB1FE, 0x9BDC06A7, 0xC19BF174,
+    0xE49B69C1, 0xEFBE4786, 0x0FC19DC6, 0x240CA1CC, 0x2DE92C6F, 0x4A7484AA, 0x5CB0A9DC, 0x76F988DA,
+    0x983E5152, 0xA831C66D, 0xB00327C8, 0xBF597FC7, 0xC6E00BF3, 0xD5A79147, 0x06CA6351, 0x14292967,
+    0x27B70A85, 0x2E1B2138, 0x4D2C6DFC, 0x53380D13, 0x650A7354, 0x766A0ABB, 0x81C2C92E, 0x92722C85,
+    0xA2BFE8A1, 0xA81A664B, 0xC24B8B70, 0xC76C51A3, 0xD192E819, 0xD6990624, 0xF40E3585, 0x106AA070,
+    0x19A4C116, 0x1E376C08, 0x2748774C, 0x34B0BCB5, 0x391C0CB3, 0x4ED8AA4A, 0x5B9CCA4F, 0x682E6FF3,
+    0x748F82EE, 0x78A5636F, 0x84C87814, 0x8CC70208, 0x90BEFFFA, 0xA4506CEB, 0xBEF9A3F7, 0xC67178F2,
+};
+
+} // namespace HkSHA2_256Compress
+
+namespace {
+
+inline uint32_t Sigma0(uint32_t x) { return std::rotr(x, 2) ^ std::rotr(x, 13) ^ std::rotr(x, 22); }
+inline uint32_t Sigma1(uint32_t x) { return std::rotr(x, 6) ^ std::rotr(x, 11) ^ std::rotr(x, 25); }
+inline uint32_t SmallSigma0(uint32_t x) { return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3); }
+inline uint32_t SmallSigma1(uint32_t x) { return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10); }
+inline uint32_t Ch(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
+inline uint32_t Maj(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (z & (x | y)); }
+
+// One round; the caller's argument order rotates the working variables.
+inline void Round(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f, uint32_t g, uint32_t& h,
+                  uint32_t kw)
+{
+    const uint32_t t1 = h + Sigma1(e) + Ch(e, f, g) + kw;
+    d += t1;
+    h = t1 + Sigma0(a) + Maj(a, b, c);
+}
+
+void CompressPortable(uint32_t* state, const uint8_t* block)
+{
+    using HkSHA2_256Compress::K;
+    uint32_t w[64];
+    for (int32_t t = 0; t < 16; ++t)
+        w[t] = ReadUInt32BE(block, 4 * t);
+#pragma GCC unroll 48
+    for (int32_t t = 16; t < 64; ++t)
+        w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
+
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+#pragma GCC unroll 8
+    for (int32_t t = 0; t < 64; t += 8) {
+        Round(a, b, c, d, e, f, g, h, K[t] + w[t]);
+        Round(h, a, b, c, d, e, f, g, K[t + 1] + w[t + 1]);
+        Round(g, h, a, b, c, d, e, f, K[t + 2] + w[t + 2]);
+        Round(f, g, h, a, b, c, d, e, K[t + 3] + w[t + 3]);
+        Round(e, f, g, h, a, b, c, d, K[t + 4] + w[t + 4]);
+        Round(d, e, f, g, h, a, b, c, K[t + 5] + w[t + 5]);
+        Round(c, d, e, f, g, h, a, b, K[t + 6] + w[t + 6]);
+        Round(b, c, d, e, f, g, h, a, K[t + 7] + w[t + 7]);
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
+    WipeMemory(w, sizeof w);
+}
+
+} // namespace
+
+TSHA2_256Base::TSHA2_256Base(int32_t hashSize) : TBlockHash(hashSize, 64), State(8) {}
+
+void TSHA2_256Base::CopySHA2StateTo(TSHA2_256Base& clone) const
+{
+    clone.State = State.Copy();
+    CopyBlockStateTo(clone);
+}
+
+void TSHA2_256Base::Start(const uint32_t (&initial)[8])
+{
+    std::copy(initial, initial + 8, State.Data());
+    TBlockHash::Initialize();
+}
+
+TBytes TSHA2_256Base::StateBytes(int32_t words)
+{
+    TBytes result(4 * words);
+    CopyBigEndian32(State.Data(), 0, result.Data(), 0, result.Length());
+    return result;
+}
+
+void TSHA2_256Base::Finish()
+{
+    const TBytes pad = SHA64BytePadding(Buffer.Pos, ProcessedBytes);
+    TransformBytes(pad, 0, pad.Length());
+}
+
+void TSHA2_256Base::TransformBlock(const uint8_t* data, int32_t, int32_t index)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HkCpuFeatures::Has(HkCpuFeatures::SHA | HkCpuFeatures::SSE41)) {
+        HkSHA2_256Compress::CompressShaNi(State.Data(), data + index, 1);
+        return;
+    }
+#endif
+    CompressPortable(State.Data(), data + index);
+}

@@ -1,0 +1,30 @@
+// The SHA-2 compression and padding of the 32-bit-word digests (SHA-224,
+// SHA-256; FIPS 180-4): 64-byte blocks, eight state words.
+#pragma once
+
+#include "hash/core/HkHashCryptoNotBuildIn.h"
+
+class TSHA2_256Base : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
+protected:
+    explicit TSHA2_256Base(int32_t hashSize);
+
+    void Finish() override;
+    void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+
+    // Copies state, buffer and counter into a clone of the same class.
+    void CopySHA2StateTo(TSHA2_256Base& clone) const;
+    // Loads the initial hash value, then empties the buffer and the counter.
+    void Start(const uint32_t (&initial)[8]);
+    // The first `words` state words big-endian.
+    TBytes StateBytes(int32_t words);
+
+    THashKitUInt32Array State;
+};
+
+namespace HkSHA2_256Compress {
+// The round constants K of FIPS 180-4 section 4.2.2.
+extern const uint32_t K[64];
+// Compresses `count` 64-byte blocks into the eight state words with the SHA
+// extensions; callers check HkCpuFeatures::SHA | SSE41 first.
+void CompressShaNi(uint32_t* state, const uint8_t* blocks, int32_t count);
+} // namespace HkSHA2_256Compress

@@ -1,0 +1,34 @@
+// The SHA-2 compression and padding of the 64-bit-word digests (SHA-384,
+// SHA-512, SHA-512/224, SHA-512/256; FIPS 180-4): 128-byte blocks, eight
+// state words, a 128-bit length field.
+#pragma once
+
+#include "hash/core/HkHashCryptoNotBuildIn.h"
+
+class TSHA2_512Base : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
+protected:
+    explicit TSHA2_512Base(int32_t hashSize);
+
+    void Finish() override;
+    void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+
+    // Copies state, buffer and counter into a clone of the same class.
+    void CopySHA2StateTo(TSHA2_512Base& clone) const;
+    // Loads the initial hash value, then empties the buffer and the counter.
+    void Start(const uint64_t (&initial)[8]);
+    // The first `words` state words big-endian, cut to HashSize bytes.
+    TBytes StateBytes(int32_t words);
+
+    THashKitUInt64Array State;
+};
+
+namespace HkSHA2_512Compress {
+// The round constants of FIPS 180-4 section 4.2.3.
+extern const uint64_t K[80];
+#if defined(__x86_64__)
+// Compresses one 128-byte block into the eight state words, the schedule
+// in AVX2 registers and the rounds on BMI2 rotations; callers check
+// HkCpuFeatures::AVX2 | BMI2 first.
+void CompressAvx2(uint64_t* state, const uint8_t* block);
+#endif
+} // namespace HkSHA2_512Compress

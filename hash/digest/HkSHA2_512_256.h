@@ -1,0 +1,15 @@
+// SHA-512/256 (FIPS 180-4): SHA-512 with its own initial value, cut to 32 bytes.
+#pragma once
+
+#include "hash/digest/HkSHA2_512Base.h"
+
+class TSHA2_512_256 final : public TSHA2_512Base {
+public:
+    TSHA2_512_256();
+
+    void Initialize() override;
+    Ref<IHash> Clone() override;
+
+protected:
+    TBytes GetResult() override;
+};
