@@ -2,6 +2,7 @@
 
 #include "hash/core/HkArrayUtils.h"
 #include "hash/core/HkConverters.h"
+#include "hash/core/HkCpuFeatures.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,7 +16,8 @@ uint32_t* StageAt(const THashKitMatrixUInt32Array& stages, int32_t index) { retu
 } // namespace
 
 TPanama::TPanama()
-    : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages)
+    : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages),
+      Step(HkCpuFeatures::Has(HkCpuFeatures::AVX512) ? hkpanama::StepAvx512 : hkpanama::StepPortable)
 {
     for (auto& stage : Stages)
         stage = THashKitUInt32Array(kStageWords);
@@ -101,75 +103,62 @@ namespace {
     out[16] = p16 ^ p0 ^ p3;
 }
 
-} // namespace
-
-template <bool IsPull>
-[[gnu::always_inline]] inline void TPanama::StepOf(const uint32_t* block)
+// One step on the 17 words of `state`: `bufferIn` goes into the first stage,
+// `stateIn` into words 1 to 8. No written array overlaps another, so the
+// compiler may keep the words in registers across the stores.
+[[gnu::always_inline]] inline void StepWords(uint32_t* __restrict state, uint32_t* __restrict theta,
+                                             const uint32_t* __restrict bufferIn, const uint32_t* __restrict stateIn,
+                                             uint32_t* __restrict first, uint32_t* __restrict feedback,
+                                             const uint32_t* __restrict ahead)
 {
     uint32_t a[kStateWords];
-    uint32_t theta[kStateWords];
-    uint32_t* state = State.Data();
 #pragma GCC unroll 17
     for (int32_t i = 0; i < kStateWords; ++i)
         a[i] = state[i];
     GammaPiThetaOf(a, theta);
-
-    Tap = (Tap - 1) & (kStages - 1);
-    const int32_t n = Tap;
-    uint32_t* first = StageAt(Stages, n);
-    uint32_t* feedback = StageAt(Stages, n + 25);
-    const uint32_t* ahead = StageAt(Stages, n + 17);
-    // A push takes the block into buffer and state; a pull takes the state
-    // before this step into the buffer and stage n + 5 into the state.
-    uint32_t toBuffer[kStageWords];
-    uint32_t toState[kStageWords];
-    const uint32_t* fromStage = StageAt(Stages, n + 5);
-#pragma GCC unroll 8
-    for (int32_t j = 0; j < kStageWords; ++j) {
-        toBuffer[j] = IsPull ? a[1 + j] : block[j];
-        toState[j] = IsPull ? fromStage[j] : block[j];
-    }
 #pragma GCC unroll 8
     for (int32_t j = 0; j < kStageWords; ++j)
         feedback[j] ^= first[(j + 2) % kStageWords];
 #pragma GCC unroll 8
     for (int32_t j = 0; j < kStageWords; ++j)
-        first[j] ^= toBuffer[j];
-
-    a[0] = theta[0] ^ 1;
+        first[j] ^= bufferIn[j];
+    state[0] = theta[0] ^ 1;
 #pragma GCC unroll 8
     for (int32_t j = 0; j < kStageWords; ++j) {
-        a[1 + j] = theta[1 + j] ^ toState[j];
-        a[9 + j] = theta[9 + j] ^ ahead[j];
-    }
-#pragma GCC unroll 17
-    for (int32_t i = 0; i < kStateWords; ++i)
-        state[i] = a[i];
-    if (!IsPull) {
-        uint32_t* keptTheta = Theta.Data();
-    #pragma GCC unroll 17
-    for (int32_t i = 0; i < kStateWords; ++i)
-            keptTheta[i] = theta[i];
+        state[1 + j] = theta[1 + j] ^ stateIn[j];
+        state[9 + j] = theta[9 + j] ^ ahead[j];
     }
 }
 
-void TPanama::Step(const uint32_t* block)
-{
-    if (block)
-        StepOf<false>(block);
-    else
-        StepOf<true>(nullptr);
-}
+} // namespace
 
-void TPanama::TransformBlock(const uint8_t* data, int32_t, int32_t index)
+void hkpanama::StepPortable(const TStepWords& words, const uint8_t* block)
 {
-    uint32_t q[kStageWords];
+    uint32_t toBuffer[kStageWords];
+    if (!block) {
+        // A pull: the buffer takes words 1 to 8 of the state before the step
+        // and the state takes the stage `PullSource`.
+        std::copy_n(words.State + 1, kStageWords, toBuffer);
+        StepWords(words.State, words.Theta, toBuffer, words.PullSource, words.First, words.Feedback, words.Ahead);
+        return;
+    }
+    // A push: the message words go into both.
 #pragma GCC unroll 8
     for (int32_t j = 0; j < kStageWords; ++j)
-        q[j] = ReadUInt32LE(data, index + 4 * j);
-    StepOf<false>(q);
-    WipeMemory(q, sizeof q);
+        toBuffer[j] = ReadUInt32LE(block, 4 * j);
+    StepWords(words.State, words.Theta, toBuffer, toBuffer, words.First, words.Feedback, words.Ahead);
+    WipeMemory(toBuffer, sizeof toBuffer);
 }
+
+void TPanama::StepAtNewTap(uint32_t* theta, const uint8_t* block)
+{
+    Tap = (Tap - 1) & (kStages - 1);
+    const hkpanama::TStepWords words{State.Data(),           theta, StageAt(Stages, Tap), StageAt(Stages, Tap + 25),
+                                     StageAt(Stages, Tap + 17), StageAt(Stages, Tap + 5)};
+    Step(words, block);
+}
+
+void TPanama::TransformBlock(const uint8_t* data, int32_t, int32_t index) { StepAtNewTap(Theta.Data(), data + index); }
 
 void TPanama::Finish()
 {
@@ -177,8 +166,9 @@ void TPanama::Finish()
     TBytes pad(padLength);
     pad[0] = 0x01;
     TransformBytes(pad, 0, padLength);
+    uint32_t out[kStateWords];
     for (int32_t i = 0; i < 32; ++i)
-        Step(nullptr);
+        StepAtNewTap(out, nullptr);
 }
 
 TBytes TPanama::GetResult()

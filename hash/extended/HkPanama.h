@@ -4,6 +4,27 @@
 
 #include "hash/core/HkHashCryptoNotBuildIn.h"
 
+namespace hkpanama {
+
+// The words one step reads and writes: the buffer's stages are the new
+// first stage n and the stages n + 25, n + 17 and n + 5 (the last read by a
+// pull only).
+struct TStepWords {
+    uint32_t* State;
+    uint32_t* Theta;
+    uint32_t* First;
+    uint32_t* Feedback;
+    const uint32_t* Ahead;
+    const uint32_t* PullSource;
+};
+
+// A push of the 32 bytes at `block`, or a pull when `block` is null.
+using StepFunction = void (*)(const TStepWords& words, const uint8_t* block);
+void StepPortable(const TStepWords& words, const uint8_t* block);
+void StepAvx512(const TStepWords& words, const uint8_t* block);
+
+} // namespace hkpanama
+
 class TPanama final : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
 public:
     TPanama();
@@ -17,13 +38,13 @@ protected:
     TBytes GetResult() override;
 
 private:
-    // A push of the eight words of `block`, or a pull when `block` is null.
-    void Step(const uint32_t* block);
-    template <bool IsPull>
-    void StepOf(const uint32_t* block);
+    // Moves the tap one stage back and runs one step there.
+    void StepAtNewTap(uint32_t* theta, const uint8_t* block);
 
     THashKitUInt32Array State;
     THashKitUInt32Array Theta;
     THashKitMatrixUInt32Array Stages;
     int32_t Tap = 0;
+    // The fastest step this processor allows, chosen when the object is made.
+    hkpanama::StepFunction Step;
 };
