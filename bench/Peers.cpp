@@ -8,10 +8,12 @@
 #include <stdexcept>
 
 namespace {
+// Never destroyed: the peers it holds belong to libraries (Botan) whose own
+// statics may be gone by the time this one would be.
 std::vector<BenchRow>& Rows()
 {
-    static std::vector<BenchRow> rows;
-    return rows;
+    static auto* rows = new std::vector<BenchRow>;
+    return *rows;
 }
 } // namespace
 
