@@ -1,0 +1,43 @@
+#include "app/MainRules.h"
+
+#include "platform/AsciiText.h"
+
+int32_t IndexOfCaption(std::span<const std::string> captions, const std::string& text)
+{
+    for (size_t i = 0; i < captions.size(); ++i)
+        if (SameTextAscii(captions[i], text))
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool IsValidItemIndex(int32_t index, int32_t count) { return index >= -1 && index < count; }
+
+bool SameDigest(const std::string& computed, const std::string& expected)
+{
+    return SameTextAscii(TrimAscii(computed), TrimAscii(expected));
+}
+
+std::string PercentEncode(const std::string& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
+}
+
+std::string VirusScanAddress(const std::string& digestText)
+{
+    return std::string(kVirusScanBase) + "/latest-scan/" + PercentEncode(digestText);
+}
