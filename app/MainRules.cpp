@@ -17,6 +17,18 @@ bool SameDigest(const std::string& computed, const std::string& expected)
     return SameTextAscii(TrimAscii(computed), TrimAscii(expected));
 }
 
+std::string FirstCharacters(const std::string& text, int32_t count)
+{
+    size_t end = 0;
+    for (int32_t taken = 0; end < text.size() && taken < count; ++taken) {
+        ++end;
+        // Continuation bytes belong to the character before them.
+        while (end < text.size() && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    return text.substr(0, end);
+}
+
 std::string PercentEncode(const std::string& text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";

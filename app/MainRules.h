@@ -15,6 +15,9 @@ bool IsValidItemIndex(int32_t index, int32_t count);
 // The compare verdict: both fields trimmed, ASCII case ignored.
 bool SameDigest(const std::string& computed, const std::string& expected);
 
+// The first `count` characters (code points) of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, int32_t count);
+
 // Every byte outside A-Z, a-z, 0-9 and "-._~" as %XX.
 std::string PercentEncode(const std::string& text);
 
