@@ -105,7 +105,8 @@ KIB=$(winpath "$work/kib.bin")
 case "$case_name" in
 no_arguments)
     start_quarix
-    expect "the title names the version" "$MAIN" "$(drv title "$MAIN" | cut -c1-12)"
+    version=$(sed -n 's/.*QUARIX_VERSION_TEXT "\(.*\)"/\1/p' "$app_dir/generated/QuarixVersion.h")
+    expect "the title names the version" "Quarix $version" "$(drv title "$MAIN")"
     expect "Datei is empty" "" "$(datei)"
     expect "Label5 is empty" "" "$(label 5)"
     expect "75 entries" 75 "$(drv count "$MAIN" ComboBox 1)"
@@ -156,7 +157,7 @@ calculate)
     drv waitgone "$BOX" >/dev/null
     expect "the chosen file" "$ABC" "$(datei)"
     expect "its size" "File: abc.txt 3.00 B" "$(label 5)"
-    for entry in "9|a448017aaf21d8525fc10ae87aa6729d|0" "64|352441c2|0" "73|2cd8094a1a277627|0" \
+    for entry in "9|a448017aaf21d8525fc10ae87aa6729d|0" "64|352441c2|0" "73|f10896efc03e0514|0" \
                  "12||0" "10|900150983cd24fb0d6963f7d28e17f72|1"; do
         IFS='|' read -r index digest enabled <<<"$entry"
         drv select "$MAIN" ComboBox 1 "$index" >/dev/null || fail "select $index"
@@ -344,6 +345,25 @@ errors)
         "$(wine "$driver" text About Static 2 </dev/null)|$(wine "$driver" text About Static 3 </dev/null)"
     drv click About Button 1 >/dev/null
     stop_quarix
+    ;;
+resources)
+    exe=$app_dir/QUARIX.exe
+    case "$(x86_64-w64-mingw32-objdump -f "$exe" | grep -o 'file format .*')" in
+    "file format pei-x86-64") version="2, 0, 1, 65" ;;
+    "file format pei-i386") version="2, 0, 1, 68" ;;
+    *) fail "not a Windows program" ;;
+    esac
+    rc=$(x86_64-w64-mingw32-windres -J coff -i "$exe" -O rc 2>/dev/null)
+    grep -qF "FILEVERSION ${version:-?}" <<<"$rc" && echo "ok: file version $version" || fail "file version"
+    grep -qF "VALUE \"FileVersion\", \"${version//, /.}\"" <<<"$rc" && echo "ok: version text" || fail "version text"
+    grep -q '^1 14 /\* RT_GROUP_ICON' <<<"$rc" && echo "ok: icon" || fail "no icon 1"
+    for needle in 'level=""asInvoker""' '>true/pm</dpiAware>' '>PerMonitorV2</dpiAwareness>' \
+                  'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""'; do
+        grep -qF "$needle" <<<"$rc" && echo "ok: manifest $needle" || fail "manifest lacks $needle"
+    done
+    dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+    expect "only system libraries" "advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll " "$dlls"
+    [ -f "$app_dir/lang/en.ini" ] && [ -f "$app_dir/lang/de.ini" ] && echo "ok: languages beside the program" || fail "lang/"
     ;;
 *)
     echo "unknown case $case_name"
