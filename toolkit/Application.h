@@ -68,6 +68,9 @@ public:
     // (modal forms, tests): dispatches every queued message. False once
     // WM_QUIT was seen (it is posted again for the outer loop).
     bool ProcessMessages();
+    // Waits for one message and dispatches it; false on WM_QUIT (posted
+    // again for the outer loop).
+    bool WaitAndDispatch();
 
 private:
     void Adopt(std::unique_ptr<TForm> form);

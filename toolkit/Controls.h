@@ -17,7 +17,7 @@ namespace tk {
 class TForm;
 
 struct TControlDesign {
-    std::string caption;
+    std::string caption{};
     int32_t left = 0;
     int32_t top = 0;
     int32_t width = 0;  // labels: 0 sizes the label to its caption
@@ -52,19 +52,22 @@ protected:
 
     // A WM_COMMAND notification from the control (BN_CLICKED, CBN_SELCHANGE ...).
     virtual void Notify(uint16_t code);
-    // The design rectangle, after auto-size, at 96 DPI.
-    virtual TRect DesignRect() const;
+    // The window's rectangle at `dpi`: the design's, scaled, then auto-sized.
+    virtual TRect ScaledRect(int32_t dpi) const;
     // Width and height the caption needs in the control's font, in pixels.
     SIZE CaptionExtent(UINT drawFlags, int32_t wrapWidth) const;
+    HFONT Font() const;
+    // Font and rectangle for `dpi`; derived constructors call it last.
+    void ApplyDpi(int32_t dpi);
     void ApplyLayout();
 
     TControlDesign design_;
 
 private:
     friend class TForm;
-    void ApplyDpi(int32_t dpi);
 
     TForm& owner_;
+    int32_t id_ = 0;
     HWND handle_ = nullptr;
     TFontHandle ownFont_;
 };
@@ -78,7 +81,7 @@ public:
 
 protected:
     void Notify(uint16_t code) override;
-    TRect DesignRect() const override;
+    TRect ScaledRect(int32_t dpi) const override;
 };
 
 class TEdit : public TControl {
@@ -100,7 +103,7 @@ public:
 
 protected:
     void Notify(uint16_t code) override;
-    TRect DesignRect() const override;
+    TRect ScaledRect(int32_t dpi) const override;
 };
 
 enum class TComboStyle {
@@ -135,7 +138,7 @@ public:
 
 protected:
     void Notify(uint16_t code) override;
-    TRect DesignRect() const override;
+    TRect ScaledRect(int32_t dpi) const override;
 
 private:
     TComboStyle style_;

@@ -3,12 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace tk {
 
 struct TOpenDialogDesign {
     // "Name|*.a;*.b|Other|*.c"; the first entry is selected.
-    std::string filter;
+    std::string filter{};
     bool readOnlyChecked = false; // the read-only check box is set on opening
     bool fileMustExist = false;
     bool resizable = false;

@@ -23,7 +23,7 @@ enum class TBorderStyle {
 };
 
 struct TFormDesign {
-    std::string caption;
+    std::string caption{};
     int32_t clientWidth = 0;  // pixels at 96 DPI
     int32_t clientHeight = 0; // pixels at 96 DPI
     TBorderStyle border = TBorderStyle::Single;
@@ -68,12 +68,14 @@ public:
     int32_t Dpi() const { return dpi_; }
     HFONT Font() const { return font_.get(); }
 
+public:
+    // The window procedure of every form (public for the window class only).
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 private:
     friend class TControl;
-    friend class TApplication;
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     int32_t Register(TControl* control);
+    void Unregister(int32_t id);
     void ApplyDpi(int32_t dpi);
     void SizeFrame();
     void CloseNow();
@@ -84,6 +86,7 @@ private:
     TFontHandle font_;
     std::vector<TControl*> controls_;
     bool modal_ = false;
+    HWND lastFocus_ = nullptr;
 };
 
 } // namespace tk
