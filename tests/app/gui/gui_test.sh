@@ -330,6 +330,26 @@ errors)
     click 2
     expect "the program goes on" cbf43926 "$(hashin_text)"
     stop_quarix
+    # A file nobody else may open, given at start: the size probe fails, the
+    # rest of the start is skipped, the window opens with its design state.
+    rm -f "$stop_file"
+    (exec wine "$holdfile" "$(winpath "$work/kib.bin")" "$(winpath "$work")\\release" exclusive </dev/null \
+        >"$work/exclusive.out" 2>&1) &
+    hold_pid=$!
+    for _ in $(seq 1 100); do grep -q held "$work/exclusive.out" 2>/dev/null && break; sleep 0.1; done
+    printf '[HASH]\r\nSelect=12\r\n' >"$prog/quarix.ini"
+    (cd "$prog" && exec wine QUARIX.exe "$KIB" </dev/null >"$work/quarix.out" 2>&1) &
+    quarix_pid=$!
+    text=$(drv msgtext QUARIX)
+    [[ "$text" == "Cannot open file \"$KIB\"."* ]] && echo "ok: error box at start" || fail "error box at start: [$text]"
+    drv press QUARIX OK >/dev/null || fail "the error box does not close"
+    expect "Datei shows the argument" "$KIB" "$(datei)"
+    expect "Label5 empty" "" "$(label 5)"
+    expect "settings not read" 10 "$(drv index "$MAIN" ComboBox 1)"
+    expect "no languages listed" 0 "$(drv count "$MAIN" ComboBox 2)"
+    touch "$stop_file"
+    wait "$hold_pid" 2>/dev/null
+    stop_quarix
     # A language text the formatter rejects: the error box at start, then the window.
     printf '[ABOUT]\r\nInfo2=bad %%d pattern\r\n' >"$prog/lang/en.ini"
     (cd "$prog" && exec wine QUARIX.exe </dev/null >"$work/quarix.out" 2>&1) &
