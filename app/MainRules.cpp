@@ -2,16 +2,6 @@
 
 #include "platform/AsciiText.h"
 
-int32_t IndexOfCaption(std::span<const std::string> captions, const std::string& text)
-{
-    for (size_t i = 0; i < captions.size(); ++i)
-        if (SameTextAscii(captions[i], text))
-            return static_cast<int32_t>(i);
-    return -1;
-}
-
-bool IsValidItemIndex(int32_t index, int32_t count) { return index >= -1 && index < count; }
-
 bool SameDigest(const std::string& computed, const std::string& expected)
 {
     return SameTextAscii(TrimAscii(computed), TrimAscii(expected));

@@ -2,15 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
-
-// The list entry a caption selects: the first whose caption equals it
-// ignoring ASCII case (blanks count), -1 when none does.
-int32_t IndexOfCaption(std::span<const std::string> captions, const std::string& text);
-
-// Whether a stored list index is taken: -1 (nothing) up to count - 1.
-bool IsValidItemIndex(int32_t index, int32_t count);
 
 // The compare verdict: both fields trimmed, ASCII case ignored.
 bool SameDigest(const std::string& computed, const std::string& expected);

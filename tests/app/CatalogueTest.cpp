@@ -4,12 +4,16 @@
 #include "hash/core/HkHashKitTypes.h"
 #include "platform/Exception.h"
 #include "support/TestData.h"
+#include "toolkit/ListRules.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+// The algorithm list selects by caption and takes stored indexes with the
+// toolkit's list rules; these cases pin them to the catalogue's captions.
 
 // The list exactly as users see it, blanks at the ends and inside included.
 const char* const kCaptions[kCatalogueSize] = {
@@ -65,15 +69,15 @@ TEST(CatalogueTest, ACaptionSelectsTheFirstEntryEqualIgnoringCase)
                  {"blake2s 256 ", 7},  {"Blake2S 256", 53},  {"CRC64", 73},         {"Blake2B 160", 0},
                  {"MD5 ", -1},         {"", -1},             {"SHA-2 256", -1},     {"GOST R 34.11-2012 256", -1}};
     for (const auto& c : cases)
-        EXPECT_EQ(IndexOfCaption(captions, c.text), c.index) << '"' << c.text << '"';
+        EXPECT_EQ(tk::FindItemIgnoringCase(captions, c.text), c.index) << '"' << c.text << '"';
 }
 
 TEST(CatalogueTest, StoredIndexesOutsideTheListAreNotTaken)
 {
     for (const int32_t index : {-1, 0, 10, 74})
-        EXPECT_TRUE(IsValidItemIndex(index, kCatalogueSize)) << index;
+        EXPECT_TRUE(tk::IsItemIndexAccepted(index, kCatalogueSize)) << index;
     for (const int32_t index : {-2, 75, 1000, INT32_MIN})
-        EXPECT_FALSE(IsValidItemIndex(index, kCatalogueSize)) << index;
+        EXPECT_FALSE(tk::IsItemIndexAccepted(index, kCatalogueSize)) << index;
 }
 
 TEST(DigestTextTest, EachEntryKindOnAFile)
