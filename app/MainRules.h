@@ -1,0 +1,20 @@
+// Rules of the main window's handlers that need no window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The compare verdict: both fields trimmed, ASCII case ignored.
+bool SameDigest(const std::string& computed, const std::string& expected);
+
+// The first `count` characters (code points) of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, int32_t count);
+
+// Every byte outside A-Z, a-z, 0-9 and "-._~" as %XX.
+std::string PercentEncode(const std::string& text);
+
+// The virus-scan page of a digest: the service's latest-scan page with the
+// field's text (untrimmed) percent-encoded, so the text can add nothing but
+// the digest path to the address.
+inline constexpr const char* kVirusScanBase = "https://www.virustotal.com";
+std::string VirusScanAddress(const std::string& digestText);

@@ -1,0 +1,82 @@
+// Where the settings file lives, its sections and keys, and the language
+// files: their folder, their names and the texts read from them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kSettingsFileName = "quarix.ini";
+inline constexpr const char* kSectionHash = "HASH";
+inline constexpr const char* kKeySelect = "Select";
+inline constexpr const char* kKeyLang = "LANG";
+inline constexpr const char* kSectionPosition = "POSITION";
+inline constexpr const char* kKeyTop = "TOP";
+inline constexpr const char* kKeyLeft = "left";
+inline constexpr const char* kSectionMain = "MAIN";
+inline constexpr const char* kDefaultLanguage = "EN";
+inline constexpr int32_t kDefaultSelect = 10;
+
+// The settings file, decided anew at every access: quarix.ini in the
+// program folder when it exists there, else LOCALAPPDATA\quarix\quarix.ini.
+std::string SettingsFilePath();
+std::string SettingsFilePathFor(const std::string& programFolder, const std::string& localAppData);
+
+// The language folder "lang" in the program folder, ending in the separator,
+// and the file of a language in it: its name in lower case + ".ini".
+std::string LanguageFolder(const std::string& programFolder);
+std::string LanguageFilePath(const std::string& programFolder, const std::string& languageName);
+
+// Appends the base names of the "*.ini" entries of `folder`; an entry whose
+// attributes are exactly the folder attribute is no language.
+void ListLanguageFiles(const std::string& folder, std::vector<std::string>& list);
+
+// The captions of section MAIN, in the order the main window sets them.
+struct TCaptionKey {
+    const char* key;
+    const char* builtIn;
+};
+inline constexpr int32_t kMainCaptionCount = 13;
+inline constexpr std::array<TCaptionKey, kMainCaptionCount> kMainCaptionKeys = {{
+    {"Open", "&Open"},
+    {"Clipboard", "-> C&lipboard"},
+    {"Clipboard", "<- &Clipboard"},
+    {"Compare", "C&ompare"},
+    {"Virusscan", "&Virusscan"},
+    {"Calchash", "C&alc hash"},
+    {"About", "&About"},
+    {"Close", "Clo&se"},
+    {"CONTEXT", " -> C&ontextmenu"},
+    {"File", "File"},
+    {"Hash", "Hash"},
+    {"Hash", "Hash"},
+    {"TRANSLATE", "unknown"},
+}};
+std::array<std::string, kMainCaptionCount> ReadMainCaptions(const std::string& languageFile);
+
+// Messages of section Program.
+inline constexpr const char* kSectionProgram = "Program";
+inline constexpr TCaptionKey kMsgHashError = {"WARNINGhasherror", "WARNING hash error"};
+inline constexpr TCaptionKey kMsgHashOk = {"Hashok", "Hash OK"};
+inline constexpr TCaptionKey kMsgAddContext = {
+    "Addcontext", "So that you can easily check any file.You must start this program as admin"};
+inline constexpr TCaptionKey kMsgRestart = {"Prorestart", "For changes, please restart"};
+std::string ReadProgramMessage(const std::string& languageFile, const TCaptionKey& message);
+
+// The about window's texts of section ABOUT; Info2 is a pattern whose two
+// "%s" become line breaks.
+inline constexpr const char* kSectionAbout = "ABOUT";
+inline constexpr const char* kMakerSite = "https://www.quarix.example";
+extern const std::string kBuiltInInfo2;
+struct TAboutTexts {
+    std::string info1;
+    std::string info2;
+};
+// Raises EConvertError when Info2 is no valid pattern.
+TAboutTexts ReadAboutTexts(const std::string& languageFile);
+
+// Fills the "%s" of `pattern` with `args` in order; "%%" is a percent sign.
+// Any other conversion, or more "%s" than arguments, raises EConvertError:
+// patterns come from language files and are never handed to printf.
+std::string FormatTextPattern(const std::string& pattern, const std::vector<std::string>& args);

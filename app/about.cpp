@@ -1,0 +1,37 @@
+#include "app/about.h"
+
+#include "app/Settings.h"
+#include "QuarixVersion.h"
+#include "platform/Environment.h"
+#include "platform/IniFile.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2()
+    : TForm({.caption = "About", .clientWidth = 374, .clientHeight = 240, .border = tk::TBorderStyle::Dialog}),
+      Label1(*this, {.caption = std::string("Quarix ") + QUARIX_VERSION_TEXT + " - file hash tool",
+                     .left = 56, .top = 8, .width = 208, .height = 15}),
+      Label3(*this, {.caption = std::string("successor product from Kestrune\r\nBut donation are welcome. More infos "
+                                            "on my site\r\n") +
+                                kMakerSite,
+                     .left = 24, .top = 112, .width = 326, .height = 60, .wordWrap = true})
+{
+    Button1.OnClick = [this] { Button1Click(&Button1); };
+    Label2.OnClick = [this] { Label2Click(&Label2); };
+    Label3.OnClick = [this] { Label3Click(&Label3); };
+    OnCreate = [this] { FormCreate(this); };
+}
+
+void TForm2::FormCreate(tk::TForm*)
+{
+    const std::string language = TIniFile(SettingsFilePath()).ReadString(kSectionHash, kKeyLang, kDefaultLanguage);
+    const TAboutTexts texts = ReadAboutTexts(LanguageFilePath(ExecutableFolder(), language));
+    Label3.SetCaption(texts.info2);
+    Label2.SetCaption(texts.info1);
+}
+
+void TForm2::Button1Click(tk::TControl*) { Close(); }
+
+void TForm2::Label2Click(tk::TControl*) {}
+
+void TForm2::Label3Click(tk::TControl*) {}

@@ -1,0 +1,54 @@
+// The ini-file reader and writer of the settings and language files: UTF-8
+// text (a byte-order mark is accepted), "[Section]" headers and "key=value"
+// lines, sections and keys compared ignoring ASCII case, a value enclosed in
+// matching quotes read without them. The file is read once when the object
+// is created; every write puts the whole file on disk before it returns and
+// creates missing folders. Lines it does not touch stay as they were.
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+inline constexpr const char* SIniFileWriteError = "Unable to write to %s";
+
+class TIniFile {
+public:
+    // A missing or unreadable file reads as empty: every read yields its default.
+    explicit TIniFile(std::string fileName);
+
+    const std::string& FileName() const { return fileName_; }
+
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    // A value that is no decimal 32-bit integer yields the default.
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+    // Raise EIniFileException when the file or its folder cannot be written.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+    // Written as "1" and "0".
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+private:
+    struct Found {
+        bool sectionFound = false;
+        size_t sectionEnd = 0; // the line after the section's last key line
+        bool keyFound = false;
+        size_t keyLine = 0;
+    };
+    Found Find(std::string_view section, std::string_view key) const;
+    void Save() const;
+
+    std::string fileName_;
+    std::vector<std::string> lines_;
+    bool byteOrderMark_ = false;
+};

@@ -1,0 +1,7 @@
+#include "platform/Registry.h"
+
+void TRegistry::SetRootKey(uintptr_t rootKey)
+{
+    CloseKey();
+    rootKey_ = rootKey;
+}

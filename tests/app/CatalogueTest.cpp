@@ -1,0 +1,121 @@
+#include "app/Digest.h"
+#include "app/HashFactory.h"
+#include "app/MainRules.h"
+#include "hash/core/HkHashKitTypes.h"
+#include "platform/Exception.h"
+#include "support/TestData.h"
+#include "toolkit/ListRules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The algorithm list selects by caption and takes stored indexes with the
+// toolkit's list rules; these cases pin them to the catalogue's captions.
+
+// The list exactly as users see it, blanks at the ends and inside included.
+const char* const kCaptions[kCatalogueSize] = {
+    "Blake2B 160", "Blake2B 256", "Blake2B 384 ", "Blake2B 512", "Blake2S 128", "Blake2S 160", "Blake2S 224",
+    "Blake2S 256 ", "MD2", "MD4", "MD5", "SHA-0", "SHA-1", "SHA-2 224", "SHA-2 256 ", "SHA-2 384", "SHA-2 512",
+    "SHA-2 512-224", "SHA-2 512-256", "GOST 34.11-94", "GOST R 34.11-2012  256", "GOST R 34.11-2012 512  ",
+    "Grindahl 256", "Grindahl 512", "Has-160", "RIPEMD 128", "RIPEMD 160", "RIPEMD 256", "RIPEMD 320 ",
+    "Tiger 128 (5)", "Tiger 160 (5)", "Tiger 192 (5)", "Tiger2 128 (5)", "Tiger2 160 (5)", "Tiger2 192 (5)",
+    "Snefru 128", "Snefru 256 ", "Haval 128 (5)", "Haval 160 (5) ", "Haval 192 (5)", "Haval 224 (5)",
+    "Haval 256 (5)", "Panama", "RadioGatun32 ", "RadioGatun64", "WhirlPool", "Blake2B 160", "Blake2B 256",
+    "Blake2B 384", "Blake2B 512", "Blake2S 128", "Blake2S 160", "Blake2S 224", "Blake2S 256", "SHA-3 224",
+    "SHA-3 256", "SHA-3 384", "SHA-3 512", "Keccak 224", "Keccak 256", "Keccak 288", "Keccak 384", "Keccak 512",
+    "Adler 32", "CRC32", "MurmurHash3 x86_128", "MurmurHash3 x64_128 ", "FNV64", "FNV1a64", "Murmur2_64",
+    "SipHash2_4", "XXHash64", "XXHash32", "CRC64", "Blake3_256"};
+
+std::vector<std::string> Captions()
+{
+    std::vector<std::string> captions;
+    for (const TCatalogueRow& row : Catalogue())
+        captions.emplace_back(row.caption);
+    return captions;
+}
+
+TEST(CatalogueTest, SeventyFiveRowsWithTheirExactCaptions)
+{
+    ASSERT_EQ(Catalogue().size(), size_t{kCatalogueSize});
+    for (int32_t i = 0; i < kCatalogueSize; ++i)
+        EXPECT_EQ(std::string(Catalogue()[static_cast<size_t>(i)].caption), kCaptions[i]) << "row " << i;
+}
+
+TEST(CatalogueTest, RowsThatShareACreator)
+{
+    EXPECT_EQ(Catalogue()[kCrc32Row].create, nullptr);
+    EXPECT_EQ(Catalogue()[kCrc64Row].create, nullptr);
+    // The second BLAKE2 block repeats the first one's sizes with the same creators.
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(Catalogue()[i].create, Catalogue()[46 + i].create) << "row " << i;
+    ASSERT_NE(Catalogue()[9].create, nullptr);
+    ASSERT_NE(Catalogue()[kMD5Row].create, nullptr);
+    EXPECT_EQ(Catalogue()[9].create()->GetName(), "TMD4");
+    EXPECT_EQ(Catalogue()[kMD5Row].create()->GetName(), "TMD5");
+    // Every call builds a new object.
+    EXPECT_NE(Catalogue()[kMD5Row].create().Get(), Catalogue()[kMD5Row].create().Get());
+}
+
+TEST(CatalogueTest, ACaptionSelectsTheFirstEntryEqualIgnoringCase)
+{
+    const std::vector<std::string> captions = Captions();
+    const struct {
+        const char* text;
+        int32_t index;
+    } cases[] = {{"md5", 10},          {"MD5", 10},          {"Blake2B 384", 48},   {"Blake2B 384 ", 2},
+                 {"blake2s 256 ", 7},  {"Blake2S 256", 53},  {"CRC64", 73},         {"Blake2B 160", 0},
+                 {"MD5 ", -1},         {"", -1},             {"SHA-2 256", -1},     {"GOST R 34.11-2012 256", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tk::FindItemIgnoringCase(captions, c.text), c.index) << '"' << c.text << '"';
+}
+
+TEST(CatalogueTest, StoredIndexesOutsideTheListAreNotTaken)
+{
+    for (const int32_t index : {-1, 0, 10, 74})
+        EXPECT_TRUE(tk::IsItemIndexAccepted(index, kCatalogueSize)) << index;
+    for (const int32_t index : {-2, 75, 1000, INT32_MIN})
+        EXPECT_FALSE(tk::IsItemIndexAccepted(index, kCatalogueSize)) << index;
+}
+
+TEST(DigestTextTest, EachEntryKindOnAFile)
+{
+    TempFolder folder;
+    const std::string empty = folder.WriteFile("empty", TBytes());
+    const std::string abc = folder.WriteFile("abc", BytesOf("abc"));
+    const std::string digits = folder.WriteFile("digits", BytesOf("123456789"));
+
+    EXPECT_EQ(DigestText(kMD5Row, empty), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(DigestText(kMD5Row, abc), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(DigestText(9, abc), "a448017aaf21d8525fc10ae87aa6729d");
+    EXPECT_EQ(DigestText(kCrc32Row, digits), "cbf43926");
+    EXPECT_EQ(DigestText(kCrc64Row, digits), "caa717168609f281");
+    EXPECT_EQ(DigestText(kCrc32Row, empty), "00000000");
+    EXPECT_EQ(DigestText(kCrc64Row, empty), "ffffffffffffffff");
+    // Nothing selected, and entries without an algorithm, compute nothing.
+    EXPECT_EQ(DigestText(-1, abc), "");
+    EXPECT_EQ(DigestText(kCatalogueSize, abc), "");
+    for (size_t i = 0; i < Catalogue().size(); ++i) {
+        if (Catalogue()[i].create == nullptr && i != size_t{kCrc32Row} && i != size_t{kCrc64Row}) {
+            EXPECT_EQ(DigestText(static_cast<int32_t>(i), abc), "") << "row " << i;
+        }
+    }
+}
+
+TEST(DigestTextTest, AMissingFileRaises)
+{
+    TempFolder folder;
+    const std::string missing = folder.File("missing");
+    try {
+        DigestText(kMD5Row, missing);
+        FAIL() << "no exception";
+    } catch (const EArgumentHashKitException& e) {
+        EXPECT_EQ(e.Message(), "File \"" + missing + "\" not found");
+    }
+    EXPECT_THROW(DigestText(kCrc32Row, missing), EFOpenError);
+    EXPECT_THROW(DigestText(kCrc64Row, missing), EFOpenError);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+// Holds a file open for reading and writing until a stop file appears, so
+// the program's opens of that file fail the way they do while another
+// program works on it: others may read and write it too, or with
+// "exclusive" nobody else may open it. Prints "held" once the file is open.
+#include "platform/win/WinApi.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+int wmain(int argc, wchar_t** argv)
+{
+    const bool exclusive = argc == 4 && std::wstring(argv[3]) == L"exclusive";
+    if (argc != 3 && !exclusive) {
+        std::fputs("usage: quarix_holdfile FILE STOPFILE [exclusive]\n", stderr);
+        return 2;
+    }
+    const DWORD share = exclusive ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE file = CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        std::fputs("cannot open the file\n", stderr);
+        return 1;
+    }
+    std::puts("held");
+    std::fflush(stdout);
+    for (int32_t waited = 0; waited < 1200 && GetFileAttributesW(argv[2]) == INVALID_FILE_ATTRIBUTES; ++waited)
+        Sleep(100);
+    CloseHandle(file);
+    return 0;
+}

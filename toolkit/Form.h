@@ -1,0 +1,92 @@
+// A top-level window built from a design description: caption, client size
+// at 96 DPI, frame. Derived forms declare their controls as members; each
+// control creates its window when it is constructed, so the declaration
+// order is the creation order and the tab order.
+#pragma once
+
+#include "platform/win/WinApi.h"
+#include "toolkit/Handles.h"
+#include "toolkit/Scaling.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tk {
+
+class TControl;
+
+enum class TBorderStyle {
+    Single, // fixed single border, system menu and minimise
+    Dialog, // dialog frame, system menu only
+};
+
+struct TFormDesign {
+    std::string caption{};
+    int32_t clientWidth = 0;  // pixels at 96 DPI
+    int32_t clientHeight = 0; // pixels at 96 DPI
+    TBorderStyle border = TBorderStyle::Single;
+};
+
+class TForm {
+public:
+    // Creates the window hidden, scaled to its monitor's DPI and centred on
+    // the desktop's work area.
+    explicit TForm(const TFormDesign& design);
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    // Events. OnClose runs when the form is about to close (button, system
+    // menu, WM_CLOSE); closing the main form ends the program.
+    std::function<void()> OnCreate;
+    std::function<void()> OnClose;
+
+    HWND Handle() const { return handle_; }
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    // The outer frame's screen position.
+    int32_t Left() const;
+    int32_t Top() const;
+    void SetLeft(int32_t left);
+    void SetTop(int32_t top);
+    void CentreOnDesktop();
+
+    void Show();
+    bool Visible() const;
+    // Shows the form modally (the other forms are disabled) and returns
+    // when it is closed.
+    void ShowModal();
+    // Runs OnClose, then hides the form (ends ShowModal) or, for the main
+    // form, destroys it, which ends the message loop.
+    void Close();
+    // Paints the form and its controls now, before the handler goes on.
+    void Repaint();
+
+    int32_t Dpi() const { return dpi_; }
+    HFONT Font() const { return font_.get(); }
+
+public:
+    // The window procedure of every form (public for the window class only).
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+private:
+    friend class TControl;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    int32_t Register(TControl* control);
+    void Unregister(int32_t id);
+    void ApplyDpi(int32_t dpi);
+    void SizeFrame();
+    void CloseNow();
+
+    HWND handle_ = nullptr;
+    TFormDesign design_;
+    int32_t dpi_ = kDesignDpi;
+    TFontHandle font_;
+    std::vector<TControl*> controls_;
+    bool modal_ = false;
+    HWND lastFocus_ = nullptr;
+};
+
+} // namespace tk
