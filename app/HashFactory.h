@@ -20,7 +20,6 @@ namespace HashFactory {
 // Inner creators, bound to no list entry.
 Ref<IHash> CreateBlake2B(const Ref<IBlake2BConfig>& config, const Ref<IBlake2BTreeConfig>& treeConfig);
 Ref<IHash> CreateBlake2S(const Ref<IBlake2SConfig>& config, const Ref<IBlake2STreeConfig>& treeConfig);
-Ref<IHash> CreateSnefru(int32_t securityLevel, uint8_t hashSize);
 Ref<IHash> CreateBlake3_256(const TBytes& key);
 
 Ref<IHash> CreateBlake2B_160();
@@ -58,8 +57,6 @@ Ref<IHash> CreateTiger_192();
 Ref<IHash> CreateTiger2_128();
 Ref<IHash> CreateTiger2_160();
 Ref<IHash> CreateTiger2_192();
-Ref<IHash> CreateSnefru_8_128();
-Ref<IHash> CreateSnefru_8_256();
 Ref<IHash> CreateHaval_5_128();
 Ref<IHash> CreateHaval_5_160();
 Ref<IHash> CreateHaval_5_192();

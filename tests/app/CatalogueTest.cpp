@@ -29,6 +29,29 @@ const char* const kCaptions[kCatalogueSize] = {
     "Adler 32", "CRC32", "MurmurHash3 x86_128", "MurmurHash3 x64_128 ", "FNV64", "FNV1a64", "Murmur2_64",
     "SipHash2_4", "XXHash64", "XXHash32", "CRC64", "Blake3_256"};
 
+// The class each row builds, by its name and digest size ("" where the row
+// has no hash object).
+const struct {
+    const char* name;
+    int32_t hashSize;
+} kRowClasses[kCatalogueSize] = {
+    {"TBlake2B_160", 20}, {"TBlake2B_256", 32}, {"TBlake2B_384", 48}, {"TBlake2B_512", 64}, {"TBlake2S_128", 16},
+    {"TBlake2S_160", 20}, {"TBlake2S_224", 28}, {"TBlake2S_256", 32}, {"TMD2", 16}, {"TMD4", 16},
+    {"TMD5", 16}, {"TSHA0", 20}, {"TSHA1", 20}, {"TSHA2_224", 28}, {"TSHA2_256", 32},
+    {"TSHA2_384", 48}, {"TSHA2_512", 64}, {"TSHA2_512_224", 28}, {"TSHA2_512_256", 32}, {"TGost", 32},
+    {"TGOST3411_2012_256", 32}, {"TGOST3411_2012_512", 64}, {"TGrindahl256", 32}, {"TGrindahl512", 64}, {"THAS160", 20},
+    {"TRIPEMD128", 16}, {"TRIPEMD160", 20}, {"TRIPEMD256", 32}, {"TRIPEMD320", 40}, {"TTiger_5_128", 16},
+    {"TTiger_5_160", 20}, {"TTiger_5_192", 24}, {"TTiger2_5_128", 16}, {"TTiger2_5_160", 20}, {"TTiger2_5_192", 24},
+    {"", 0}, {"", 0}, {"THaval_5_128", 16}, {"THaval_5_160", 20}, {"THaval_5_192", 24},
+    {"THaval_5_224", 28}, {"THaval_5_256", 32}, {"TPanama", 32}, {"TRadioGatun32", 32}, {"TRadioGatun64", 32},
+    {"TWhirlPool", 64}, {"TBlake2B_160", 20}, {"TBlake2B_256", 32}, {"TBlake2B_384", 48}, {"TBlake2B_512", 64},
+    {"TBlake2S_128", 16}, {"TBlake2S_160", 20}, {"TBlake2S_224", 28}, {"TBlake2S_256", 32}, {"TSHA3_224", 28},
+    {"TSHA3_256", 32}, {"TSHA3_384", 48}, {"TSHA3_512", 64}, {"TKeccak_224", 28}, {"TKeccak_256", 32},
+    {"TKeccak_288", 36}, {"TKeccak_384", 48}, {"TKeccak_512", 64}, {"TAdler32", 4}, {"", 0},
+    {"TMurmurHash3_x86_128", 16}, {"TMurmurHash3_x64_128", 16}, {"TFNV64", 8}, {"TFNV1a64", 8}, {"TMurmur2_64", 8},
+    {"TSipHash2_4", 8}, {"TXXHash64", 8}, {"TXXHash32", 4}, {"", 0}, {"TBlake3_256", 32},
+};
+
 std::vector<std::string> Captions()
 {
     std::vector<std::string> captions;
@@ -57,6 +80,25 @@ TEST(CatalogueTest, RowsThatShareACreator)
     EXPECT_EQ(Catalogue()[kMD5Row].create()->GetName(), "TMD5");
     // Every call builds a new object.
     EXPECT_NE(Catalogue()[kMD5Row].create().Get(), Catalogue()[kMD5Row].create().Get());
+}
+
+TEST(CatalogueTest, EveryRowBuildsItsClassAndHashesAFileLikeItsBytes)
+{
+    TempFolder folder;
+    const TBytes data = TestBytes(3000, 5);
+    const std::string file = folder.WriteFile("data.bin", data);
+    for (int32_t i = 0; i < kCatalogueSize; ++i) {
+        const auto& row = Catalogue()[static_cast<size_t>(i)];
+        if (kRowClasses[i].name[0] == '\0') {
+            EXPECT_EQ(row.create, nullptr) << "row " << i;
+            continue;
+        }
+        ASSERT_NE(row.create, nullptr) << "row " << i;
+        const Ref<IHash> hash = row.create();
+        EXPECT_EQ(hash->GetName(), kRowClasses[i].name) << "row " << i;
+        EXPECT_EQ(hash->GetHashSize(), kRowClasses[i].hashSize) << "row " << i;
+        EXPECT_EQ(DigestText(i, file), ToLowerHex(hash->ComputeBytes(data)->GetBytes())) << "row " << i;
+    }
 }
 
 TEST(CatalogueTest, ACaptionSelectsTheFirstEntryEqualIgnoringCase)
