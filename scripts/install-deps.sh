@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
-  wine wine64 xvfb xauth xdotool imagemagick x11-apps
+  wine wine64 fonts-wine xvfb xauth xdotool imagemagick x11-apps
   libssl-dev libcrypto++-dev libbotan-2-dev librhash-dev rhash libgcrypt20-dev
   nettle-dev libsodium-dev libmhash-dev libxxhash-dev xxhash libmurmurhash-dev
   zlib1g-dev b3sum libisal-dev libdeflate-dev libhighwayhash-dev librust-blake3-dev
