@@ -29,6 +29,8 @@ namespace {
 
 TAdler32::UpdateFunction FastestUpdate()
 {
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
+        return hkadler32::UpdateAvx512;
     if (HkCpuFeatures::Has(HkCpuFeatures::AVX2))
         return hkadler32::UpdateAvx2;
     if (HkCpuFeatures::Has(HkCpuFeatures::SSSE3))

@@ -19,5 +19,6 @@ inline constexpr int32_t PortableChunk = 3800;
 void UpdatePortable(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length);
 void UpdateSsse3(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length);
 void UpdateAvx2(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length);
+void UpdateAvx512(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length);
 
 } // namespace hkadler32
