@@ -5,10 +5,32 @@
 #include "hash/core/HkCpuFeatures.h"
 #include "hash/core/HkHashResult.h"
 
+namespace hkadler32 {
+
+void UpdatePortable(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length)
+{
+    while (length > 0) {
+        const int32_t n = length < PortableChunk ? length : PortableChunk;
+        uint32_t s1 = a, s2 = b;
+        for (int32_t i = 0; i < n; ++i) {
+            s1 += p[i];
+            s2 += s1;
+        }
+        a = s1 % Modulus;
+        b = s2 % Modulus;
+        p += n;
+        length -= n;
+    }
+}
+
+} // namespace hkadler32
+
 namespace {
 
 TAdler32::UpdateFunction FastestUpdate()
 {
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
+        return hkadler32::UpdateAvx512;
     if (HkCpuFeatures::Has(HkCpuFeatures::AVX2))
         return hkadler32::UpdateAvx2;
     if (HkCpuFeatures::Has(HkCpuFeatures::SSSE3))

@@ -13,23 +13,12 @@ inline constexpr uint32_t Modulus = 65521;
 // 65520 + 3800 * 65520 + 255 * 3800 * 3801 / 2 < 2^31.
 inline constexpr int32_t PortableChunk = 3800;
 
-inline void UpdatePortable(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length)
-{
-    while (length > 0) {
-        const int32_t n = length < PortableChunk ? length : PortableChunk;
-        uint32_t s1 = a, s2 = b;
-        for (int32_t i = 0; i < n; ++i) {
-            s1 += p[i];
-            s2 += s1;
-        }
-        a = s1 % Modulus;
-        b = s2 % Modulus;
-        p += n;
-        length -= n;
-    }
-}
-
+// Out of line on purpose: the instruction-set files call it for their tails,
+// and an inline copy compiled there with their flags could be the one the
+// linker keeps for every caller.
+void UpdatePortable(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length);
 void UpdateSsse3(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length);
 void UpdateAvx2(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length);
+void UpdateAvx512(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length);
 
 } // namespace hkadler32

@@ -155,13 +155,17 @@ QUARIX_DIFFERENTIAL_ROW("TSipHash2_4_Keyed_Cryptopp", Keyed<TSipHash2_4>(SipOthe
                         CryptoppOracle<CryptoPP::SipHash<2, 4, false>>(SipOtherKey.Data(), 16u));
 
 // Every update path, with lengths around its runs between reductions
-// (32 KiB for SSSE3, 64 KiB for AVX2) and the portable 3800-byte chunks.
-const std::vector<int32_t> Adler32Lengths = {3799, 3800, 3801, 7600, 32767, 32768, 32769, 65599, 131072 + 45};
+// (32 KiB for SSSE3, 64 KiB for AVX2, 1 MiB for AVX-512) and the portable
+// 3800-byte chunks.
+const std::vector<int32_t> Adler32Lengths = {3799, 3800, 3801, 7600, 32767, 32768,
+                                             32769, 65599, 131072 + 45, 1048576, 1048641};
+const uint32_t Adler32Ssse3 = HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3;
 QUARIX_DIFFERENTIAL_ROW("TAdler32_zlib", [] { return Ref<IHash>(new TAdler32()); }, ZlibAdler32, Adler32Lengths);
 QUARIX_DIFFERENTIAL_ROW("TAdler32_Cryptopp", [] { return Ref<IHash>(new TAdler32()); }, CryptoppOracle<CryptoPP::Adler32>());
 QUARIX_DIFFERENTIAL_ROW("TAdler32_Portable_zlib", WithFeatures<TAdler32>(0), ZlibAdler32, Adler32Lengths);
-QUARIX_DIFFERENTIAL_ROW("TAdler32_SSSE3_zlib", WithFeatures<TAdler32>(HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3),
-                        ZlibAdler32, Adler32Lengths);
+QUARIX_DIFFERENTIAL_ROW("TAdler32_SSSE3_zlib", WithFeatures<TAdler32>(Adler32Ssse3), ZlibAdler32, Adler32Lengths);
+QUARIX_DIFFERENTIAL_ROW("TAdler32_AVX2_zlib", WithFeatures<TAdler32>(Adler32Ssse3 | HkCpuFeatures::AVX2), ZlibAdler32,
+                        Adler32Lengths);
 
 QUARIX_DIFFERENTIAL_ROW("TFNV64_Definition", [] { return Ref<IHash>(new TFNV64()); }, FnvOracle<false>(0));
 QUARIX_DIFFERENTIAL_ROW("TFNV1a64_Definition", [] { return Ref<IHash>(new TFNV1a64()); },
@@ -175,7 +179,8 @@ TEST(ChecksumDifferentialTest, Adler32OfAllOnesAgreesWithZlibOnEveryPath)
     TBytes ones(1000003);
     std::fill(ones.Data(), ones.Data() + ones.Length(), uint8_t{0xFF});
     const std::string expected = ToLowerHex(ZlibAdler32(ones));
-    for (const uint32_t features : {0u, HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3, HkCpuFeatures::Detected()}) {
+    for (const uint32_t features :
+         {0u, Adler32Ssse3, Adler32Ssse3 | HkCpuFeatures::AVX2, HkCpuFeatures::Detected()}) {
         const Ref<IHash> hash = WithFeatures<TAdler32>(features)();
         EXPECT_EQ(ToLowerHex(hash->ComputeBytes(ones)->GetBytes()), expected) << "features " << features;
     }

@@ -187,15 +187,20 @@ TEST(ChecksumTest, SipHashDigestIsTheResultLeastSignificantByteFirst)
 }
 
 // The update paths of Adler-32 give the same sums; the portable one is the
-// definition. Every byte 0xFF is the worst case for the sums.
+// definition. Every byte 0xFF is the worst case for the sums; the longer run
+// of them spans two of the AVX-512 path's 1 MiB runs between reductions.
 TEST(ChecksumTest, Adler32AgreesOnEveryPathAndEverySplit)
 {
-    TBytes ones(1000000);
-    std::fill(ones.Data(), ones.Data() + ones.Length(), uint8_t{0xFF});
-    std::vector<std::pair<std::string, TBytes>> inputs = {{"ones", ones}};
+    std::vector<std::pair<std::string, TBytes>> inputs;
+    for (const int32_t length : {1000000, 2 * 1048576 + 100}) {
+        TBytes ones(length);
+        std::fill(ones.Data(), ones.Data() + ones.Length(), uint8_t{0xFF});
+        inputs.emplace_back("ones " + std::to_string(length), ones);
+    }
     for (const int32_t length : {31, 32, 33, 63, 64, 65, 3800, 32768, 32769, 65536, 65537, 200003})
         inputs.emplace_back(std::to_string(length), TestBytes(length, static_cast<uint32_t>(length)));
-    const uint32_t paths[] = {0u, HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3, HkCpuFeatures::Detected()};
+    const uint32_t ssse3 = HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3;
+    const uint32_t paths[] = {0u, ssse3, ssse3 | HkCpuFeatures::AVX2, HkCpuFeatures::Detected()};
     for (const auto& [label, data] : inputs) {
         std::string portable;
         {
