@@ -129,7 +129,8 @@ one_argument)
 two_arguments)
     for entry in "md5|$DIGITS|$MD5_DIGITS|10" "MD4|$ABC|a448017aaf21d8525fc10ae87aa6729d|9" \
                  "crc32|$DIGITS|cbf43926|64" "CRC64|$DIGITS|caa717168609f281|73" \
-                 "no such entry|$DIGITS||-1" "Blake2B 384|$DIGITS||48"; do
+                 "no such entry|$DIGITS||-1" "Snefru 128|$DIGITS||35" \
+                 "Blake2B 384|$DIGITS|80f35fcfa2f3eba9cac3287c2d95d02b5f179a65dfc60c9f48275a459919d2b52bdb5877dcd7e21e9ff95a551b87fc36|48"; do
         IFS='|' read -r caption file digest index <<<"$entry"
         start_quarix "$caption" "$file"
         expect "$caption: digest" "$digest" "$(hashin_text)"
@@ -158,7 +159,7 @@ calculate)
     expect "the chosen file" "$ABC" "$(datei)"
     expect "its size" "File: abc.txt 3.00 B" "$(label 5)"
     for entry in "9|a448017aaf21d8525fc10ae87aa6729d|0" "64|352441c2|0" "73|f10896efc03e0514|0" \
-                 "12||0" "10|900150983cd24fb0d6963f7d28e17f72|1"; do
+                 "12|a9993e364706816aba3e25717850c26c9cd0d89d|0" "10|900150983cd24fb0d6963f7d28e17f72|1"; do
         IFS='|' read -r index digest enabled <<<"$entry"
         drv select "$MAIN" ComboBox 1 "$index" >/dev/null || fail "select $index"
         expect "entry $index stored" "$index" "$(ini_value HASH Select)"
