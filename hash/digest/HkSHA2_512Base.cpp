@@ -1,4 +1,5 @@
 #include "hash/digest/HkSHA2_512Base.h"
+#include "hash/digest/HkSHA2_512Base_compress.h"
 
 #include "hash/core/HkArrayUtils.h"
 #include "hash/core/HkConverters.h"
@@ -121,6 +122,10 @@ void TSHA2_512Base::Finish()
 void TSHA2_512Base::TransformBlock(const uint8_t* data, int32_t, int32_t index)
 {
 #if defined(__x86_64__)
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512 | HkCpuFeatures::BMI2)) {
+        HkSHA2_512Compress::CompressAvx512(State.Data(), data + index);
+        return;
+    }
     if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
         HkSHA2_512Compress::CompressAvx2(State.Data(), data + index);
         return;

@@ -21,14 +21,3 @@ protected:
 
     THashKitUInt64Array State;
 };
-
-namespace HkSHA2_512Compress {
-// The round constants of FIPS 180-4 section 4.2.3.
-extern const uint64_t K[80];
-#if defined(__x86_64__)
-// Compresses one 128-byte block into the eight state words, the schedule
-// in AVX2 registers and the rounds on BMI2 rotations; callers check
-// HkCpuFeatures::AVX2 | BMI2 first.
-void CompressAvx2(uint64_t* state, const uint8_t* block);
-#endif
-} // namespace HkSHA2_512Compress

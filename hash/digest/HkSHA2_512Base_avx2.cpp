@@ -1,114 +1,26 @@
-// SHA-512 with the message schedule in vector registers, two words per
-// step, interleaved with the rounds, which run on BMI2's non-destructive
-// rotations. W[t] + K[t] goes through a small stack array.
-#include "hash/digest/HkSHA2_512Base.h"
-
+// SHA-512 with the small sigma functions of the message schedule on
+// SSE2 shifts (no vector rotation before AVX-512); see HkSHA2_512Base_simd.h.
 #if defined(__x86_64__)
 
-#include "hash/core/HkArrayUtils.h"
-
-#include <bit>
-#include <immintrin.h>
+#include "hash/digest/HkSHA2_512Base_simd.h"
 
 namespace {
 
-using HkSHA2_512Compress::K;
-
-inline __m128i Rotr(__m128i x, int n) { return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n)); }
-inline __m128i SmallSigma0(__m128i x) { return _mm_xor_si128(_mm_xor_si128(Rotr(x, 1), Rotr(x, 8)), _mm_srli_epi64(x, 7)); }
+inline __m128i Rotr(__m128i x, int32_t n) { return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n)); }
+inline __m128i SmallSigma0(__m128i x)
+{
+    return _mm_xor_si128(_mm_xor_si128(Rotr(x, 1), Rotr(x, 8)), _mm_srli_epi64(x, 7));
+}
 inline __m128i SmallSigma1(__m128i x)
 {
     return _mm_xor_si128(_mm_xor_si128(Rotr(x, 19), Rotr(x, 61)), _mm_srli_epi64(x, 6));
 }
 
-inline uint64_t Sigma0(uint64_t x) { return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39); }
-inline uint64_t Sigma1(uint64_t x) { return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41); }
-inline uint64_t Ch(uint64_t x, uint64_t y, uint64_t z) { return z ^ (x & (y ^ z)); }
-
-// One round. Maj(a, b, c) = b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b
-// is the next round's b ^ c, carried in `bc`; c itself is not needed.
-inline void Round(uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h, uint64_t kw,
-                  uint64_t& bc)
-{
-    h += kw + Sigma1(e) + Ch(e, f, g);
-    d += h;
-    const uint64_t ab = a ^ b;
-    h += Sigma0(a) + (b ^ (ab & bc));
-    bc = ab;
-}
-
-// The schedule: w[i] holds the pair W[t - 16 + 2i], W[t - 15 + 2i] for the
-// next t, cycling through the eight registers.
-class Schedule {
-public:
-    explicit Schedule(const uint8_t* block)
-    {
-        const __m128i swap = _mm_set_epi64x(0x08090A0B0C0D0E0FLL, 0x0001020304050607LL);
-        for (int32_t i = 0; i < 8; ++i) {
-            w_[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), swap);
-            Store(2 * i, w_[i]);
-        }
-    }
-    ~Schedule() { WipeMemory(kw_, sizeof kw_); }
-
-    // W[t] and W[t + 1] for an even t from 16 on.
-    void Step(int32_t t)
-    {
-        const int32_t i = (t / 2) % 8;
-        const __m128i w15 = _mm_alignr_epi8(w_[(i + 1) % 8], w_[i], 8);
-        const __m128i w7 = _mm_alignr_epi8(w_[(i + 5) % 8], w_[(i + 4) % 8], 8);
-        w_[i] = _mm_add_epi64(_mm_add_epi64(w_[i], SmallSigma0(w15)), _mm_add_epi64(w7, SmallSigma1(w_[(i + 7) % 8])));
-        Store(t, w_[i]);
-    }
-    uint64_t KW(int32_t t) const { return kw_[t]; }
-
-private:
-    void Store(int32_t t, __m128i w)
-    {
-        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(K + t));
-        _mm_store_si128(reinterpret_cast<__m128i*>(kw_ + t), _mm_add_epi64(w, k));
-    }
-
-    __m128i w_[8];
-    alignas(16) uint64_t kw_[80];
-};
-
 } // namespace
 
 void HkSHA2_512Compress::CompressAvx2(uint64_t* state, const uint8_t* block)
 {
-    Schedule s(block);
-    uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
-    uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-    uint64_t bc = b ^ c;
-    // Each group of eight rounds computes the words of the group two ahead.
-#pragma GCC unroll 10
-    for (int32_t t = 0; t < 80; t += 8) {
-        if (t + 16 < 80)
-            s.Step(t + 16);
-        Round(a, b, d, e, f, g, h, s.KW(t), bc);
-        Round(h, a, c, d, e, f, g, s.KW(t + 1), bc);
-        if (t + 16 < 80)
-            s.Step(t + 18);
-        Round(g, h, b, c, d, e, f, s.KW(t + 2), bc);
-        Round(f, g, a, b, c, d, e, s.KW(t + 3), bc);
-        if (t + 16 < 80)
-            s.Step(t + 20);
-        Round(e, f, h, a, b, c, d, s.KW(t + 4), bc);
-        Round(d, e, g, h, a, b, c, s.KW(t + 5), bc);
-        if (t + 16 < 80)
-            s.Step(t + 22);
-        Round(c, d, f, g, h, a, b, s.KW(t + 6), bc);
-        Round(b, c, e, f, g, h, a, s.KW(t + 7), bc);
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
+    CompressWith<SmallSigma0, SmallSigma1>(state, block);
 }
 
 #endif

@@ -57,7 +57,7 @@ const std::vector<std::string> kNames = {"TSHA0",     "TSHA1",     "TSHA2_224", 
                                          "TSHA2_384", "TSHA2_512", "TSHA2_512_224", "TSHA2_512_256"};
 
 // Each compression path: the portable one, the SHA extensions (SHA-1 and
-// the 32-bit SHA-2) and AVX2 with BMI2 (the 64-bit SHA-2).
+// the 32-bit SHA-2), AVX2 with BMI2 and AVX-512 with BMI2 (the 64-bit SHA-2).
 class SHAPathTest : public testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override
@@ -105,12 +105,13 @@ TEST_P(SHAPathTest, AgreesWithAnotherPathByteForByte)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SHAPathTest, testing::Values(0u, SHA | SSE41, AVX2 | BMI2),
+INSTANTIATE_TEST_SUITE_P(Paths, SHAPathTest, testing::Values(0u, SHA | SSE41, AVX2 | BMI2, AVX512 | BMI2),
                          [](const testing::TestParamInfo<uint32_t>& param) {
                              switch (param.param) {
                              case 0: return std::string("Portable");
                              case SHA | SSE41: return std::string("ShaExtensions");
-                             default: return std::string("Avx2Bmi2");
+                             case AVX2 | BMI2: return std::string("Avx2Bmi2");
+                             default: return std::string("Avx512Bmi2");
                              }
                          });
 

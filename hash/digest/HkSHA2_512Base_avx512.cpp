@@ -1,0 +1,30 @@
+// SHA-512 with the small sigma functions of the message schedule on
+// AVX-512's rotations and three-way logic; see HkSHA2_512Base_simd.h.
+#if defined(__x86_64__)
+
+// Every processor with AVX-512 has BMI2; the caller checks both.
+#pragma GCC target("bmi2")
+
+#include "hash/digest/HkSHA2_512Base_simd.h"
+
+namespace {
+
+constexpr int32_t kXor3 = 0x96; // the truth table of x ^ y ^ z
+
+inline __m128i SmallSigma0(__m128i x)
+{
+    return _mm_ternarylogic_epi64(_mm_ror_epi64(x, 1), _mm_ror_epi64(x, 8), _mm_srli_epi64(x, 7), kXor3);
+}
+inline __m128i SmallSigma1(__m128i x)
+{
+    return _mm_ternarylogic_epi64(_mm_ror_epi64(x, 19), _mm_ror_epi64(x, 61), _mm_srli_epi64(x, 6), kXor3);
+}
+
+} // namespace
+
+void HkSHA2_512Compress::CompressAvx512(uint64_t* state, const uint8_t* block)
+{
+    CompressWith<SmallSigma0, SmallSigma1>(state, block);
+}
+
+#endif
