@@ -2,6 +2,7 @@
 #pragma once
 
 #include "hash/digest/HkSHA0.h"
+#include "hash/digest/HkSHA1_compress.h"
 
 class TSHA1 final : public TSHA0 {
 public:
@@ -13,9 +14,3 @@ protected:
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
     void Expand(uint32_t* words) override;
 };
-
-namespace HkSHA1ShaNi {
-// Compresses `count` 64-byte blocks into the five state words with the SHA
-// extensions; callers check HkCpuFeatures::SHA | SSE41 first.
-void Compress(uint32_t* state, const uint8_t* blocks, int32_t count);
-} // namespace HkSHA1ShaNi

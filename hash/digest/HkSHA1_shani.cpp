@@ -1,7 +1,7 @@
 // SHA-1 with the SHA extensions. The register ABCD holds A in its highest
 // word; E travels beside it in the highest word of the message register,
 // where sha1nexte derives it from the A of four steps before.
-#include "hash/digest/HkSHA1.h"
+#include "hash/digest/HkSHA1_compress.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 

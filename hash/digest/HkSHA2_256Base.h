@@ -3,6 +3,7 @@
 #pragma once
 
 #include "hash/core/HkHashCryptoNotBuildIn.h"
+#include "hash/digest/HkSHA2_256Base_compress.h"
 
 class TSHA2_256Base : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
 protected:
@@ -20,11 +21,3 @@ protected:
 
     THashKitUInt32Array State;
 };
-
-namespace HkSHA2_256Compress {
-// The round constants K of FIPS 180-4 section 4.2.2.
-extern const uint32_t K[64];
-// Compresses `count` 64-byte blocks into the eight state words with the SHA
-// extensions; callers check HkCpuFeatures::SHA | SSE41 first.
-void CompressShaNi(uint32_t* state, const uint8_t* blocks, int32_t count);
-} // namespace HkSHA2_256Compress

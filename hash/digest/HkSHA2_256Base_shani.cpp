@@ -1,7 +1,7 @@
 // SHA-256 with the SHA extensions. sha256rnds2 keeps the working variables
 // in two registers, ABEF and CDGH (A and C in the highest words), and runs
 // two rounds per call.
-#include "hash/digest/HkSHA2_256Base.h"
+#include "hash/digest/HkSHA2_256Base_compress.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 

@@ -9,7 +9,7 @@
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-#include "hash/extended/HkPanama.h"
+#include "hash/extended/HkPanama_step.h"
 
 #include <immintrin.h>
 
