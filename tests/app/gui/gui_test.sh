@@ -61,7 +61,9 @@ winpath() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 start_quarix() {
     (cd "$prog" && exec wine QUARIX.exe "$@" </dev/null >"$work/quarix.out" 2>&1) &
     quarix_pid=$!
-    drv find "$MAIN" >/dev/null || fail "the main window does not appear"
+    # A second look: under load, a wine process now and then ends at once
+    # without a word, before it has asked anything.
+    drv find "$MAIN" >/dev/null || drv find "$MAIN" >/dev/null || fail "the main window does not appear"
 }
 
 stop_quarix() {
