@@ -51,7 +51,7 @@ void Blake3HashLanesAvx512(const TBlake3Inputs& inputs, uint8_t* out);
 namespace {
 
 // Message word j of round r is word kSchedule[r][j] of the block: the
-// specification's permutation applied r times, worked out at build time.
+// message permutation applied r times, worked out at build time.
 struct Blake3Schedule {
     uint8_t Words[7][16];
 };

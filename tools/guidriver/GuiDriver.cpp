@@ -100,13 +100,13 @@ std::string TitleOf(HWND window)
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
-// A window spec: "TITLE" is a visible top-level window whose title starts
+// A window pattern: "TITLE" is a visible top-level window whose title starts
 // with TITLE; "box:TITLE" is a visible dialog (#32770) of the process that
 // owns such a window, other than that window.
-HWND FindNow(const std::string& spec)
+HWND FindNow(const std::string& pattern)
 {
-    const bool box = StartsWith(spec, "box:");
-    const std::string title = box ? spec.substr(4) : spec;
+    const bool box = StartsWith(pattern, "box:");
+    const std::string title = box ? pattern.substr(4) : pattern;
     // A box may belong to a window that is not shown yet (an error while
     // the window is being created).
     HWND owner = nullptr;
@@ -137,11 +137,11 @@ bool WaitFor(Found found)
     return true;
 }
 
-HWND FindWindowSpec(const std::string& spec)
+HWND FindWindowSpec(const std::string& pattern)
 {
     HWND window = nullptr;
-    if (!WaitFor([&] { return (window = FindNow(spec)) != nullptr; }))
-        throw TDriverError("no window " + spec);
+    if (!WaitFor([&] { return (window = FindNow(pattern)) != nullptr; }))
+        throw TDriverError("no window " + pattern);
     return window;
 }
 
@@ -150,7 +150,7 @@ bool IsNumber(const std::string& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A control spec: the class and "N" (the N-th child of that class, from 1,
+// A control pattern: the class and "N" (the N-th child of that class, from 1,
 // in creation order), "#N" (control id N) or a caption ("=" forces a caption;
 // "&" marks are ignored when comparing).
 HWND FindControlNow(HWND parent, const std::string& className, const std::string& selector)
@@ -175,11 +175,11 @@ HWND FindControlNow(HWND parent, const std::string& className, const std::string
     return nullptr;
 }
 
-HWND FindControl(const std::string& spec, const std::string& className, const std::string& selector)
+HWND FindControl(const std::string& pattern, const std::string& className, const std::string& selector)
 {
     HWND control = nullptr;
-    if (!WaitFor([&] { return (control = FindControlNow(FindNow(spec), className, selector)) != nullptr; }))
-        throw TDriverError("no control " + className + " " + selector + " in " + spec);
+    if (!WaitFor([&] { return (control = FindControlNow(FindNow(pattern), className, selector)) != nullptr; }))
+        throw TDriverError("no control " + className + " " + selector + " in " + pattern);
     return control;
 }
 
