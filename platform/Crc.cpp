@@ -1,7 +1,11 @@
 #include "platform/Crc.h"
 
+#include "platform/CrcPaths.h"
+
 #include <array>
-#include <cstring>
+#include <atomic>
+
+#include <cpuid.h>
 
 // Slicing by eight: eight tables let one step fold eight bytes into the
 // register with eight independent lookups instead of eight dependent ones.
@@ -27,8 +31,8 @@ struct SlicingTables {
     }
 };
 
-constexpr SlicingTables<uint32_t, 0xEDB88320u> kCrc32Tables;
-constexpr SlicingTables<uint64_t, 0x95AC9329AC4BC9B5ull> kCrc64Tables;
+constexpr SlicingTables<uint32_t, crcpaths::Crc32Polynomial> kCrc32Tables;
+constexpr SlicingTables<uint64_t, crcpaths::Crc64Polynomial> kCrc64Tables;
 
 uint64_t LoadLE64(const uint8_t* p)
 {
@@ -55,18 +59,53 @@ Word Update(const std::array<std::array<Word, 256>, 8>& t, Word crc, const uint8
     return crc;
 }
 
+bool ProcessorFolds()
+{
+    uint32_t eax, ebx, ecx, edx;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_PCLMUL) && (ecx & bit_SSE4_1);
+}
+
+std::atomic<bool> foldingAllowed{true};
+
+// Below this the folding's setup and its last block through the tables cost
+// more than it saves.
+constexpr size_t kFoldingMinimum = 64;
+
+bool Folds(size_t length)
+{
+    return length >= kFoldingMinimum && foldingAllowed.load(std::memory_order_relaxed) && CrcFoldingAvailable();
+}
+
 } // namespace
+
+namespace crcpaths {
+
+uint32_t Crc32Table(uint32_t crc, const uint8_t* p, size_t length) { return Update(kCrc32Tables.table, crc, p, length); }
+
+uint64_t Crc64Table(uint64_t crc, const uint8_t* p, size_t length) { return Update(kCrc64Tables.table, crc, p, length); }
+
+} // namespace crcpaths
+
+bool CrcFoldingAvailable()
+{
+    static const bool available = ProcessorFolds();
+    return available;
+}
+
+bool AllowCrcFolding(bool allowed) { return foldingAllowed.exchange(allowed); }
 
 uint32_t Crc32(uint32_t crc, const void* buffer, size_t length)
 {
     if (buffer == nullptr)
         return 0;
-    return ~Update(kCrc32Tables.table, ~crc, static_cast<const uint8_t*>(buffer), length);
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    return ~(Folds(length) ? crcpaths::Crc32Folding(~crc, p, length) : crcpaths::Crc32Table(~crc, p, length));
 }
 
 uint64_t Crc64(uint64_t crc, const void* buffer, size_t length)
 {
     if (buffer == nullptr)
         return ~uint64_t{0};
-    return Update(kCrc64Tables.table, crc, static_cast<const uint8_t*>(buffer), length);
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    return Folds(length) ? crcpaths::Crc64Folding(crc, p, length) : crcpaths::Crc64Table(crc, p, length);
 }

@@ -14,3 +14,11 @@ uint32_t Crc32(uint32_t crc, const void* buffer, size_t length);
 // 0x95AC9329AC4BC9B5), with no inversion on entry or exit. Called with a
 // null buffer it returns all ones, the start value of a message.
 uint64_t Crc64(uint64_t crc, const void* buffer, size_t length);
+
+// Long inputs are folded with carry-less multiplication where the processor
+// offers it (PCLMULQDQ and SSE4.1); short ones, tails and other processors
+// use tables. Both give the same results.
+bool CrcFoldingAvailable();
+// Allows or forbids the folding and returns the previous setting; for tests
+// and benchmarks.
+bool AllowCrcFolding(bool allowed);

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <utility>
+#include <vector>
+
 #ifdef QUARIX_HAVE_ZLIB
 #include <zlib.h>
 #endif
@@ -50,25 +56,99 @@ TEST(CrcTest, CheckValuesAndStartValues)
     EXPECT_EQ(Crc64Text(0xCAA717168609F281ull), "caa717168609f281");
 }
 
+// Allows the folding path for one scope, or forbids it.
+class ScopedFolding {
+public:
+    explicit ScopedFolding(bool allowed) : previous_(AllowCrcFolding(allowed)) {}
+    ~ScopedFolding() { AllowCrcFolding(previous_); }
+    ScopedFolding(const ScopedFolding&) = delete;
+    ScopedFolding& operator=(const ScopedFolding&) = delete;
+
+private:
+    bool previous_;
+};
+
+// Runs `check` on the table path, then on the folding path where the
+// processor has it.
+template <class Check>
+void OnEveryPath(Check check)
+{
+    for (const bool folding : {false, true}) {
+        if (folding && !CrcFoldingAvailable()) {
+            std::printf("the processor cannot fold; only the tables were checked\n");
+            continue;
+        }
+        SCOPED_TRACE(folding ? "folding" : "tables");
+        const ScopedFolding path(folding);
+        check();
+    }
+}
+
+struct Sums {
+    uint32_t crc32;
+    uint64_t crc64;
+    bool operator==(const Sums&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Sums& sums)
+{
+    return out << std::hex << sums.crc32 << "/" << sums.crc64 << std::dec;
+}
+
+Sums TableSums(const uint8_t* p, size_t length)
+{
+    const ScopedFolding tables(false);
+    return {Crc32(0, p, length), Crc64(~uint64_t{0}, p, length)};
+}
+
+// Every length up to 4096 from every start within 16 bytes of an edge, and
+// 1 MiB around the lengths that fill the lanes exactly or leave tails.
+TEST(CrcTest, EveryPathAgreesWithTheTablesAndWithZlib)
+{
+    const TBytes data = TestBytes((1 << 20) + 64, 11);
+    std::vector<std::pair<size_t, size_t>> cases; // start, length
+    for (size_t length = 0; length <= 4096; ++length)
+        cases.emplace_back(length % 16, length);
+    for (const size_t length : {size_t{1} << 20, (size_t{1} << 20) - 1, (size_t{1} << 20) + 17})
+        for (const size_t start : {0, 1, 7, 15})
+            cases.emplace_back(start, length);
+    std::vector<Sums> expected;
+    for (const auto& [start, length] : cases) {
+        expected.push_back(TableSums(data.Data() + start, length));
+#ifdef QUARIX_HAVE_ZLIB
+        ASSERT_EQ(expected.back().crc32, static_cast<uint32_t>(::crc32(0, data.Data() + start, static_cast<uInt>(length))))
+            << start << " " << length;
+#endif
+    }
+    OnEveryPath([&] {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const auto& [start, length] = cases[i];
+            const uint8_t* p = data.Data() + start;
+            ASSERT_EQ((Sums{Crc32(0, p, length), Crc64(~uint64_t{0}, p, length)}), expected[i])
+                << start << " " << length;
+        }
+    });
+}
+
 TEST(CrcTest, BlockRoutinesChainAcrossAnySplit)
 {
-    const TBytes data = TestBytes(5000, 7);
-    SplitRandom random(3);
-    for (int32_t round = 0; round < 50; ++round) {
-        uint32_t crc32 = 0;
-        uint64_t crc64 = ~uint64_t{0};
-        for (int32_t pos = 0; pos < data.Length();) {
-            const int32_t n = std::min<int32_t>(static_cast<int32_t>(random.Below(300)), data.Length() - pos);
-            crc32 = Crc32(crc32, data.Data() + pos, static_cast<size_t>(n));
-            crc64 = Crc64(crc64, data.Data() + pos, static_cast<size_t>(n));
-            pos += n;
+    const TBytes data = TestBytes(20000, 7);
+    const Sums whole{ReferenceCrc32(data), ReferenceCrc64(data)};
+    OnEveryPath([&] {
+        SplitRandom random(3);
+        for (int32_t round = 0; round < 50; ++round) {
+            // Short pieces stay on the tables, long ones fold from a register carried in.
+            const uint32_t longest = round % 2 == 0 ? 300 : 5000;
+            Sums sums{0, ~uint64_t{0}};
+            for (int32_t pos = 0; pos < data.Length();) {
+                const int32_t n = std::min<int32_t>(static_cast<int32_t>(random.Below(longest)), data.Length() - pos);
+                sums.crc32 = Crc32(sums.crc32, data.Data() + pos, static_cast<size_t>(n));
+                sums.crc64 = Crc64(sums.crc64, data.Data() + pos, static_cast<size_t>(n));
+                pos += n;
+            }
+            ASSERT_EQ(sums, whole) << round;
         }
-        ASSERT_EQ(crc32, ReferenceCrc32(data));
-        ASSERT_EQ(crc64, ReferenceCrc64(data));
-    }
-#ifdef QUARIX_HAVE_ZLIB
-    EXPECT_EQ(Crc32(0, data.Data(), 5000), static_cast<uint32_t>(::crc32(0, data.Data(), 5000)));
-#endif
+    });
 }
 
 // Lengths around the 128-byte blocks and the large reads below them.
