@@ -4,7 +4,8 @@
 // generic over the small sigma functions each file builds from its own
 // instructions. The first block's rounds run interleaved with the schedule
 // on BMI2's non-destructive rotations; the second block's rounds then find
-// all their words ready. W[t] + K[t] goes through small stack arrays.
+// all their words ready. W[t] + K[t] of both blocks goes through a small
+// stack array.
 // Everything here has internal linkage: each file that includes it keeps
 // its own copy, compiled with its own instruction-set flags.
 #pragma once
@@ -56,7 +57,7 @@ public:
             Store(2 * i, w_[i]);
         }
     }
-    ~Schedule() { WipeWords(kw_[0], 2 * 80); }
+    ~Schedule() { WipeWords(kw_, 2 * 80); }
 
     // W[t] and W[t + 1] of both blocks for an even t from 16 on.
     void Step(int32_t t)
@@ -68,30 +69,30 @@ public:
                                  _mm256_add_epi64(w7, SmallSigma1(w_[(i + 7) % 8])));
         Store(t, w_[i]);
     }
-    // K[t] + W[t] of the first (0) or second (1) block.
-    const uint64_t* KW(int32_t block) const { return kw_[block]; }
+    // K[t] + W[t] of the first (0) or second (1) block sits at
+    // KW(block)[Slot(t)]: the words go in fours, a pair of each block.
+    const uint64_t* KW(int32_t block) const { return kw_ + 2 * block; }
+    static constexpr int32_t Slot(int32_t t) { return 2 * t - t % 2; }
 
 private:
     void Store(int32_t t, __m256i w)
     {
         const __m256i k =
             _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(HkSHA2_512Compress::K + t)));
-        const __m256i sum = _mm256_add_epi64(w, k);
-        __m128i& low = *reinterpret_cast<__m128i*>(kw_[0] + t);
-        __m128i& high = *reinterpret_cast<__m128i*>(kw_[1] + t);
-        low = _mm256_castsi256_si128(sum);
-        high = _mm256_extracti128_si256(sum, 1);
+        __m256i& four = *reinterpret_cast<__m256i*>(kw_ + Slot(t));
+        four = _mm256_add_epi64(w, k);
         // Hides the stored words from the optimiser, so the rounds add them
         // straight from memory instead of extracting them from the register.
-        __asm__("" : "+m"(low), "+m"(high));
+        __asm__("" : "+m"(four));
     }
 
     __m256i w_[8];
-    alignas(16) uint64_t kw_[2][80];
+    alignas(32) uint64_t kw_[2 * 80];
 };
 
-// The 80 rounds of one block on K[t] + W[t] from kw; with `Expand`, each
-// group of eight rounds also computes the words of the group two ahead.
+// The 80 rounds of one block on K[t] + W[t] from kw[S::Slot(t)]; with
+// `Expand`, each group of eight rounds also computes the words of the group
+// two ahead.
 template <bool Expand, class S> inline void Rounds(uint64_t* state, S& s, const uint64_t* kw)
 {
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
@@ -102,20 +103,20 @@ template <bool Expand, class S> inline void Rounds(uint64_t* state, S& s, const 
         const bool step = Expand && t + 16 < 80;
         if (step)
             s.Step(t + 16);
-        Round(a, b, d, e, f, g, h, kw[t], bc);
-        Round(h, a, c, d, e, f, g, kw[t + 1], bc);
+        Round(a, b, d, e, f, g, h, kw[S::Slot(t)], bc);
+        Round(h, a, c, d, e, f, g, kw[S::Slot(t + 1)], bc);
         if (step)
             s.Step(t + 18);
-        Round(g, h, b, c, d, e, f, kw[t + 2], bc);
-        Round(f, g, a, b, c, d, e, kw[t + 3], bc);
+        Round(g, h, b, c, d, e, f, kw[S::Slot(t + 2)], bc);
+        Round(f, g, a, b, c, d, e, kw[S::Slot(t + 3)], bc);
         if (step)
             s.Step(t + 20);
-        Round(e, f, h, a, b, c, d, kw[t + 4], bc);
-        Round(d, e, g, h, a, b, c, kw[t + 5], bc);
+        Round(e, f, h, a, b, c, d, kw[S::Slot(t + 4)], bc);
+        Round(d, e, g, h, a, b, c, kw[S::Slot(t + 5)], bc);
         if (step)
             s.Step(t + 22);
-        Round(c, d, f, g, h, a, b, kw[t + 6], bc);
-        Round(b, c, e, f, g, h, a, kw[t + 7], bc);
+        Round(c, d, f, g, h, a, b, kw[S::Slot(t + 6)], bc);
+        Round(b, c, e, f, g, h, a, kw[S::Slot(t + 7)], bc);
     }
     state[0] += a;
     state[1] += b;
