@@ -6,6 +6,12 @@
 #include "hash/core/HkHashCryptoNotBuildIn.h"
 
 class TSHA2_512Base : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
+public:
+    using THash::TransformBytes;
+    // TBlockHash's buffering, but the whole blocks of the caller's array go
+    // to the compression together, so that it can schedule two at once.
+    void TransformBytes(const TBytes& data, int32_t index, int32_t length) override;
+
 protected:
     explicit TSHA2_512Base(int32_t hashSize);
 
@@ -20,4 +26,8 @@ protected:
     TBytes StateBytes(int32_t words);
 
     THashKitUInt64Array State;
+
+private:
+    // Compresses `count` consecutive blocks on the best path the processor allows.
+    void Compress(const uint8_t* blocks, int32_t count);
 };

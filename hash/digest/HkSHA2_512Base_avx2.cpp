@@ -1,26 +1,29 @@
 // SHA-512 with the small sigma functions of the message schedule on
-// SSE2 shifts (no vector rotation before AVX-512); see HkSHA2_512Base_simd.h.
+// AVX2 shifts (no vector rotation before AVX-512); see HkSHA2_512Base_simd.h.
 #if defined(__x86_64__)
 
 #include "hash/digest/HkSHA2_512Base_simd.h"
 
 namespace {
 
-inline __m128i Rotr(__m128i x, int32_t n) { return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(x, 64 - n)); }
-inline __m128i SmallSigma0(__m128i x)
+inline __m256i Rotr(__m256i x, int32_t n)
 {
-    return _mm_xor_si128(_mm_xor_si128(Rotr(x, 1), Rotr(x, 8)), _mm_srli_epi64(x, 7));
+    return _mm256_or_si256(_mm256_srli_epi64(x, n), _mm256_slli_epi64(x, 64 - n));
 }
-inline __m128i SmallSigma1(__m128i x)
+inline __m256i SmallSigma0(__m256i x)
 {
-    return _mm_xor_si128(_mm_xor_si128(Rotr(x, 19), Rotr(x, 61)), _mm_srli_epi64(x, 6));
+    return _mm256_xor_si256(_mm256_xor_si256(Rotr(x, 1), Rotr(x, 8)), _mm256_srli_epi64(x, 7));
+}
+inline __m256i SmallSigma1(__m256i x)
+{
+    return _mm256_xor_si256(_mm256_xor_si256(Rotr(x, 19), Rotr(x, 61)), _mm256_srli_epi64(x, 6));
 }
 
 } // namespace
 
-void HkSHA2_512Compress::CompressAvx2(uint64_t* state, const uint8_t* block)
+void HkSHA2_512Compress::CompressAvx2(uint64_t* state, const uint8_t* blocks, int32_t count)
 {
-    CompressWith<SmallSigma0, SmallSigma1>(state, block);
+    CompressWith<SmallSigma0, SmallSigma1>(state, blocks, count);
 }
 
 #endif

@@ -11,20 +11,20 @@ namespace {
 
 constexpr int32_t kXor3 = 0x96; // the truth table of x ^ y ^ z
 
-inline __m128i SmallSigma0(__m128i x)
+inline __m256i SmallSigma0(__m256i x)
 {
-    return _mm_ternarylogic_epi64(_mm_ror_epi64(x, 1), _mm_ror_epi64(x, 8), _mm_srli_epi64(x, 7), kXor3);
+    return _mm256_ternarylogic_epi64(_mm256_ror_epi64(x, 1), _mm256_ror_epi64(x, 8), _mm256_srli_epi64(x, 7), kXor3);
 }
-inline __m128i SmallSigma1(__m128i x)
+inline __m256i SmallSigma1(__m256i x)
 {
-    return _mm_ternarylogic_epi64(_mm_ror_epi64(x, 19), _mm_ror_epi64(x, 61), _mm_srli_epi64(x, 6), kXor3);
+    return _mm256_ternarylogic_epi64(_mm256_ror_epi64(x, 19), _mm256_ror_epi64(x, 61), _mm256_srli_epi64(x, 6), kXor3);
 }
 
 } // namespace
 
-void HkSHA2_512Compress::CompressAvx512(uint64_t* state, const uint8_t* block)
+void HkSHA2_512Compress::CompressAvx512(uint64_t* state, const uint8_t* blocks, int32_t count)
 {
-    CompressWith<SmallSigma0, SmallSigma1>(state, block);
+    CompressWith<SmallSigma0, SmallSigma1>(state, blocks, count);
 }
 
 #endif

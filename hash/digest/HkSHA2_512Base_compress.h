@@ -11,12 +11,12 @@ namespace HkSHA2_512Compress {
 // The round constants of FIPS 180-4 section 4.2.3.
 extern const uint64_t K[80];
 #if defined(__x86_64__)
-// Compresses one 128-byte block into the eight state words, the schedule
-// in AVX2 registers and the rounds on BMI2 rotations; callers check
-// HkCpuFeatures::AVX2 | BMI2 first.
-void CompressAvx2(uint64_t *state, const uint8_t *block);
+// Compresses `count` consecutive 128-byte blocks into the eight state words,
+// the schedule of two blocks at a time in AVX2 registers and the rounds on
+// BMI2 rotations; callers check HkCpuFeatures::AVX2 | BMI2 first.
+void CompressAvx2(uint64_t *state, const uint8_t *blocks, int32_t count);
 // The same with the schedule on AVX-512 rotations and three-way logic;
 // callers check HkCpuFeatures::AVX512 | BMI2 first.
-void CompressAvx512(uint64_t *state, const uint8_t *block);
+void CompressAvx512(uint64_t *state, const uint8_t *blocks, int32_t count);
 #endif
 } // namespace HkSHA2_512Compress

@@ -1,9 +1,13 @@
-// The SHA-512 compression for the instruction-set files: the schedule in
-// 128-bit registers, two words per step, generic over the small sigma
-// functions each file builds from its own instructions, interleaved with
-// the rounds on BMI2's non-destructive rotations. W[t] + K[t] goes through
-// a small stack array. Everything here has internal linkage: each file that
-// includes it keeps its own copy, compiled with its own instruction-set flags.
+// The SHA-512 compression for the instruction-set files: the schedule of
+// two blocks at once in 256-bit registers (the first block in the low
+// 128-bit lanes, the second in the high ones), two words of each per step,
+// generic over the small sigma functions each file builds from its own
+// instructions. The first block's rounds run interleaved with the schedule
+// on BMI2's non-destructive rotations; the second block's rounds then find
+// all their words ready. W[t] + K[t] of both blocks goes through a small
+// stack array.
+// Everything here has internal linkage: each file that includes it keeps
+// its own copy, compiled with its own instruction-set flags.
 #pragma once
 
 #include "hash/digest/HkSHA2_512Base_compress.h"
@@ -39,74 +43,80 @@ inline void Round(
     bc = ab;
 }
 
-// w_[i] holds the pair W[t - 16 + 2i], W[t - 15 + 2i] for the next t,
-// cycling through the eight registers.
-template <__m128i (*SmallSigma0)(__m128i), __m128i (*SmallSigma1)(__m128i)> class Schedule {
+// w_[i] holds the pairs W[t - 16 + 2i], W[t - 15 + 2i] of both blocks for
+// the next t, cycling through the eight registers.
+template <__m256i (*SmallSigma0)(__m256i), __m256i (*SmallSigma1)(__m256i)> class Schedule {
 public:
-    explicit Schedule(const uint8_t* block)
+    Schedule(const uint8_t* first, const uint8_t* second)
     {
-        const __m128i swap = _mm_set_epi64x(0x08090A0B0C0D0E0FLL, 0x0001020304050607LL);
+        const __m256i swap = _mm256_broadcastsi128_si256(_mm_set_epi64x(0x08090A0B0C0D0E0FLL, 0x0001020304050607LL));
         for (int32_t i = 0; i < 8; ++i) {
-            w_[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), swap);
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 16 * i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + 16 * i));
+            w_[i] = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), swap);
             Store(2 * i, w_[i]);
         }
     }
-    ~Schedule() { WipeWords(kw_, 80); }
+    ~Schedule() { WipeWords(kw_, 2 * 80); }
 
-    // W[t] and W[t + 1] for an even t from 16 on.
+    // W[t] and W[t + 1] of both blocks for an even t from 16 on.
     void Step(int32_t t)
     {
         const int32_t i = (t / 2) % 8;
-        const __m128i w15 = _mm_alignr_epi8(w_[(i + 1) % 8], w_[i], 8);
-        const __m128i w7 = _mm_alignr_epi8(w_[(i + 5) % 8], w_[(i + 4) % 8], 8);
-        w_[i] = _mm_add_epi64(_mm_add_epi64(w_[i], SmallSigma0(w15)), _mm_add_epi64(w7, SmallSigma1(w_[(i + 7) % 8])));
+        const __m256i w15 = _mm256_alignr_epi8(w_[(i + 1) % 8], w_[i], 8);
+        const __m256i w7 = _mm256_alignr_epi8(w_[(i + 5) % 8], w_[(i + 4) % 8], 8);
+        w_[i] = _mm256_add_epi64(_mm256_add_epi64(w_[i], SmallSigma0(w15)),
+                                 _mm256_add_epi64(w7, SmallSigma1(w_[(i + 7) % 8])));
         Store(t, w_[i]);
     }
-    // K[t] + W[t].
-    uint64_t KW(int32_t t) const { return kw_[t]; }
+    // K[t] + W[t] of the first (0) or second (1) block sits at
+    // KW(block)[Slot(t)]: the words go in fours, a pair of each block.
+    const uint64_t* KW(int32_t block) const { return kw_ + 2 * block; }
+    static constexpr int32_t Slot(int32_t t) { return 2 * t - t % 2; }
 
 private:
-    void Store(int32_t t, __m128i w)
+    void Store(int32_t t, __m256i w)
     {
-        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(HkSHA2_512Compress::K + t));
-        __m128i& pair = *reinterpret_cast<__m128i*>(kw_ + t);
-        pair = _mm_add_epi64(w, k);
+        const __m256i k =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(HkSHA2_512Compress::K + t)));
+        __m256i& four = *reinterpret_cast<__m256i*>(kw_ + Slot(t));
+        four = _mm256_add_epi64(w, k);
         // Hides the stored words from the optimiser, so the rounds add them
         // straight from memory instead of extracting them from the register.
-        __asm__("" : "+m"(pair));
+        __asm__("" : "+m"(four));
     }
 
-    __m128i w_[8];
-    alignas(16) uint64_t kw_[80];
+    __m256i w_[8];
+    alignas(32) uint64_t kw_[2 * 80];
 };
 
-// Compresses one 128-byte block into the eight state words.
-template <__m128i (*SmallSigma0)(__m128i), __m128i (*SmallSigma1)(__m128i)>
-inline void CompressWith(uint64_t* state, const uint8_t* block)
+// The 80 rounds of one block on K[t] + W[t] from kw[S::Slot(t)]; with
+// `Expand`, each group of eight rounds also computes the words of the group
+// two ahead.
+template <bool Expand, class S> inline void Rounds(uint64_t* state, S& s, const uint64_t* kw)
 {
-    Schedule<SmallSigma0, SmallSigma1> s(block);
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
     uint64_t bc = b ^ c;
-    // Each group of eight rounds computes the words of the group two ahead.
 #pragma GCC unroll 10
     for (int32_t t = 0; t < 80; t += 8) {
-        if (t + 16 < 80)
+        const bool step = Expand && t + 16 < 80;
+        if (step)
             s.Step(t + 16);
-        Round(a, b, d, e, f, g, h, s.KW(t), bc);
-        Round(h, a, c, d, e, f, g, s.KW(t + 1), bc);
-        if (t + 16 < 80)
+        Round(a, b, d, e, f, g, h, kw[S::Slot(t)], bc);
+        Round(h, a, c, d, e, f, g, kw[S::Slot(t + 1)], bc);
+        if (step)
             s.Step(t + 18);
-        Round(g, h, b, c, d, e, f, s.KW(t + 2), bc);
-        Round(f, g, a, b, c, d, e, s.KW(t + 3), bc);
-        if (t + 16 < 80)
+        Round(g, h, b, c, d, e, f, kw[S::Slot(t + 2)], bc);
+        Round(f, g, a, b, c, d, e, kw[S::Slot(t + 3)], bc);
+        if (step)
             s.Step(t + 20);
-        Round(e, f, h, a, b, c, d, s.KW(t + 4), bc);
-        Round(d, e, g, h, a, b, c, s.KW(t + 5), bc);
-        if (t + 16 < 80)
+        Round(e, f, h, a, b, c, d, kw[S::Slot(t + 4)], bc);
+        Round(d, e, g, h, a, b, c, kw[S::Slot(t + 5)], bc);
+        if (step)
             s.Step(t + 22);
-        Round(c, d, f, g, h, a, b, s.KW(t + 6), bc);
-        Round(b, c, e, f, g, h, a, s.KW(t + 7), bc);
+        Round(c, d, f, g, h, a, b, kw[S::Slot(t + 6)], bc);
+        Round(b, c, e, f, g, h, a, kw[S::Slot(t + 7)], bc);
     }
     state[0] += a;
     state[1] += b;
@@ -116,6 +126,20 @@ inline void CompressWith(uint64_t* state, const uint8_t* block)
     state[5] += f;
     state[6] += g;
     state[7] += h;
+}
+
+// Compresses `count` consecutive 128-byte blocks into the eight state words,
+// two at a time; a last odd block fills both lanes and runs only the first.
+template <__m256i (*SmallSigma0)(__m256i), __m256i (*SmallSigma1)(__m256i)>
+inline void CompressWith(uint64_t* state, const uint8_t* blocks, int32_t count)
+{
+    for (; count > 0; count -= 2, blocks += 2 * 128) {
+        const bool pair = count >= 2;
+        Schedule<SmallSigma0, SmallSigma1> s(blocks, pair ? blocks + 128 : blocks);
+        Rounds<true>(state, s, s.KW(0));
+        if (pair)
+            Rounds<false>(state, s, s.KW(1));
+    }
 }
 
 } // namespace

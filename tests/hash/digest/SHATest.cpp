@@ -77,8 +77,9 @@ TEST_P(SHAPathTest, KnownAnswers)
     }
 }
 
-// The path under test, fed in random splits from an odd index, against
-// another path fed the whole message: the portable path against everything
+// The path under test, fed in random splits from an odd index (pieces of
+// up to five blocks, so runs of one to four whole blocks reach the
+// compression together), against another path fed the whole message: the portable path against everything
 // the processor has, every other path against the portable one.
 TEST_P(SHAPathTest, AgreesWithAnotherPathByteForByte)
 {
@@ -96,7 +97,7 @@ TEST_P(SHAPathTest, AgreesWithAnotherPathByteForByte)
             const ScopedAllow guard(GetParam());
             hash->Initialize();
             for (int32_t index = 3; index < message.Length();) {
-                const auto piece = static_cast<int32_t>(std::min<uint32_t>(random.Below(300), message.Length() - index));
+                const auto piece = static_cast<int32_t>(std::min<uint32_t>(random.Below(700), message.Length() - index));
                 hash->TransformBytes(message, index, piece);
                 index += piece;
             }
