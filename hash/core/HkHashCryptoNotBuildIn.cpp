@@ -1,5 +1,6 @@
 #include "hash/core/HkHashCryptoNotBuildIn.h"
 
+#include "hash/core/HkConverters.h"
 #include "hash/core/HkHashResult.h"
 
 TBlockHash::TBlockHash(int32_t hashSize, int32_t blockSize, int32_t bufferSize)
@@ -42,6 +43,21 @@ Ref<IHashResult> TBlockHash::TransformFinal()
     const TBytes bytes = GetResult();
     Initialize();
     return Ref<IHashResult>(new THashResult(bytes));
+}
+
+void TBlockHash::PadWithBitLength(uint8_t marker, TLengthOrder order)
+{
+    const uint64_t bits = ProcessedBytes * 8;
+    const int32_t lengthAt = Buffer.Data.Length() - 8; // where the length starts within a block
+    const int32_t pos = Buffer.Pos;
+    const int32_t n = pos < lengthAt ? lengthAt - pos : Buffer.Data.Length() + lengthAt - pos;
+    TBytes pad(n + 8);
+    pad[0] = marker;
+    if (order == TLengthOrder::LittleEndian)
+        WriteUInt64LE(pad.Data(), n, bits);
+    else
+        WriteUInt64BE(pad.Data(), n, bits);
+    TransformBytes(pad, 0, n + 8);
 }
 
 void TBlockHash::CopyBlockStateTo(TBlockHash& clone) const

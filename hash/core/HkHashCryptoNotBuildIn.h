@@ -26,6 +26,14 @@ protected:
     // The HashSize digest bytes made from the state.
     virtual TBytes GetResult() = 0;
 
+    enum class TLengthOrder { LittleEndian, BigEndian };
+
+    // Ends the message the Merkle-Damgard way: `marker`, zeros, and the
+    // message length in bits as the last 8 bytes of a block in `order`, fed
+    // through TransformBytes (so one or two blocks are compressed). The
+    // length is read before anything is fed.
+    void PadWithBitLength(uint8_t marker, TLengthOrder order);
+
     // Copies the buffer and the counter into a clone.
     void CopyBlockStateTo(TBlockHash& clone) const;
 

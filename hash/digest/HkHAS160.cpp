@@ -92,16 +92,8 @@ Ref<IHash> THAS160::Clone()
     return FinishClone(clone);
 }
 
-void THAS160::Finish()
-{
-    const uint64_t bits = ProcessedBytes * 8;
-    const int32_t pos = Buffer.Pos;
-    const int32_t n = pos < 56 ? 56 - pos : 120 - pos;
-    TBytes pad(n + 8);
-    pad[0] = 0x80;
-    WriteUInt64LE(pad.Data(), n, bits);
-    TransformBytes(pad, 0, n + 8);
-}
+// MD padding with the bit count least significant byte first.
+void THAS160::Finish() { PadWithBitLength(0x80, TLengthOrder::LittleEndian); }
 
 void THAS160::TransformBlock(const uint8_t* data, int32_t, int32_t index)
 {

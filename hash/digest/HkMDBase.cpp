@@ -13,16 +13,7 @@ void TMDBase::Initialize()
     TBlockHash::Initialize();
 }
 
-void TMDBase::Finish()
-{
-    const uint64_t bits = ProcessedBytes * 8;
-    const int32_t pos = Buffer.Pos;
-    const int32_t n = pos < 56 ? 56 - pos : 120 - pos;
-    TBytes pad(n + 8);
-    pad[0] = 0x80;
-    WriteUInt64LE(pad.Data(), n, bits);
-    TransformBytes(pad, 0, n + 8);
-}
+void TMDBase::Finish() { PadWithBitLength(0x80, TLengthOrder::LittleEndian); }
 
 TBytes TMDBase::GetResult()
 {

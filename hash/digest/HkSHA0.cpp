@@ -61,20 +61,7 @@ void TSHA0::CopySHA0StateTo(TSHA0& clone) const
     CopyBlockStateTo(clone);
 }
 
-TBytes SHA64BytePadding(int32_t pos, uint64_t processedBytes)
-{
-    const int32_t n = pos < 56 ? 56 - pos : 120 - pos;
-    TBytes pad(n + 8);
-    pad[0] = 0x80;
-    WriteUInt64BE(pad.Data(), n, processedBytes * 8);
-    return pad;
-}
-
-void TSHA0::Finish()
-{
-    const TBytes pad = SHA64BytePadding(Buffer.Pos, ProcessedBytes);
-    TransformBytes(pad, 0, pad.Length());
-}
+void TSHA0::Finish() { PadWithBitLength(0x80, TLengthOrder::BigEndian); }
 
 void TSHA0::TransformBlock(const uint8_t* data, int32_t, int32_t index)
 {

@@ -24,7 +24,3 @@ protected:
     THashKitUInt32Array State;
 };
 
-// The padding of the 64-byte-block SHA digests (SHA-0, SHA-1, SHA-224,
-// SHA-256) for `pos` bytes waiting in the buffer: 0x80, zeros, and the bit
-// count big-endian, ending one or two blocks.
-TBytes SHA64BytePadding(int32_t pos, uint64_t processedBytes);

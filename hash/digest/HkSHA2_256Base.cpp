@@ -98,11 +98,7 @@ TBytes TSHA2_256Base::StateBytes(int32_t words)
     return result;
 }
 
-void TSHA2_256Base::Finish()
-{
-    const TBytes pad = SHA64BytePadding(Buffer.Pos, ProcessedBytes);
-    TransformBytes(pad, 0, pad.Length());
-}
+void TSHA2_256Base::Finish() { PadWithBitLength(0x80, TLengthOrder::BigEndian); }
 
 void TSHA2_256Base::TransformBlock(const uint8_t* data, int32_t, int32_t index)
 {

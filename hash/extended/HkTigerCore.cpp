@@ -146,15 +146,6 @@ void Compress(uint64_t* state, const uint8_t* data, int32_t index, int32_t passe
     WipeMemory(x, sizeof x);
 }
 
-TBytes Padding(uint8_t firstByte, uint64_t processedBytes, int32_t bufferPos)
-{
-    const int32_t zeroEnd = bufferPos < 56 ? 56 - bufferPos : 120 - bufferPos;
-    TBytes pad(zeroEnd + 8);
-    pad[0] = firstByte;
-    WriteUInt64LE(pad.Data(), zeroEnd, processedBytes * 8);
-    return pad;
-}
-
 TBytes Result(const uint64_t* state, int32_t hashSize)
 {
     TBytes result(hashSize);

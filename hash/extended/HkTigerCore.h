@@ -24,10 +24,6 @@ void LoadInitialValue(uint64_t* state);
 // Compresses the 64-byte block data[index ..] into state with `passes`
 // passes (three at least).
 void Compress(uint64_t* state, const uint8_t* data, int32_t index, int32_t passes);
-// The 0x01 (Tiger) or 0x80 (Tiger2) byte, zeros and the little-endian bit
-// count that end a message of `processedBytes` bytes whose last `bufferPos`
-// bytes wait in the buffer.
-TBytes Padding(uint8_t firstByte, uint64_t processedBytes, int32_t bufferPos);
 // The first hashSize bytes of a, b, c, each little-endian.
 TBytes Result(const uint64_t* state, int32_t hashSize);
 
@@ -58,7 +54,7 @@ public:
     }
 
 protected:
-    void Finish() override { TransformBytes(hktigercore::Padding(Traits::PadByte, ProcessedBytes, Buffer.Pos)); }
+    void Finish() override { PadWithBitLength(Traits::PadByte, TLengthOrder::LittleEndian); }
 
     void TransformBlock(const uint8_t* data, int32_t, int32_t index) override
     {
