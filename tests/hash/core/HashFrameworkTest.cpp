@@ -9,6 +9,8 @@
 #include "platform/Exception.h"
 #include "support/TestData.h"
 
+#include "support/ExpectRaises.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,23 +60,12 @@ public:
     int64_t claimedExtra = 0; // pretends to be longer than it is
 };
 
-template <class E>
-void ExpectError(const std::function<void()>& call, const std::string& message)
-{
-    try {
-        call();
-        FAIL() << "no exception, expected: " << message;
-    } catch (const E& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
-}
-
 TEST(HashFrameworkTest, BufferSizeMustBePositive)
 {
     TRecordingHash hash;
     hash.AddRef();
     hash.SetBufferSize(10);
-    ExpectError<EArgumentHashKitException>([&] { hash.SetBufferSize(0); }, "BufferSize must be greater than zero");
+    ExpectRaises<EArgumentHashKitException>([&] { hash.SetBufferSize(0); }, "BufferSize must be greater than zero");
     EXPECT_EQ(hash.GetBufferSize(), 10);
 }
 
@@ -82,21 +73,21 @@ TEST(HashFrameworkTest, CloneOfAClassWithoutOneRaisesWithItsName)
 {
     const Ref<IHash> hash(new TRecordingHash());
     EXPECT_EQ(hash->GetName(), "TRecordingHash");
-    ExpectError<ENotImplementedHashKitException>([&] { hash->Clone(); },
+    ExpectRaises<ENotImplementedHashKitException>([&] { hash->Clone(); },
                                                   "Clone function not implemented for \"TRecordingHash\" hash");
 }
 
 TEST(HashFrameworkTest, StreamArgumentsAreCheckedBeforeAnythingIsRead)
 {
     const auto hash = MakeRef<TRecordingHash>();
-    ExpectError<EArgumentNilHashKitException>([&] { hash->TransformStream(nullptr, -1); }, "AStream cannot be nil");
+    ExpectRaises<EArgumentNilHashKitException>([&] { hash->TransformStream(nullptr, -1); }, "AStream cannot be nil");
     TScriptedStream stream(TestBytes(10));
-    ExpectError<EArgumentOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, -2); },
+    ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, -2); },
                                                      "Length must be -1 (to the end) or at least 0, not -2");
-    ExpectError<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 11); },
+    ExpectRaises<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 11); },
                                                   "Cannot read beyond stream end");
     stream.SetPosition(4);
-    ExpectError<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 7); },
+    ExpectRaises<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 7); },
                                                   "Cannot read beyond stream end");
     EXPECT_TRUE(stream.reads.empty());
     EXPECT_TRUE(hash->pieces.empty());
@@ -148,7 +139,7 @@ TEST(HashFrameworkTest, AStreamThatEndsEarlyRaisesInsteadOfReadingForever)
     hash->SetBufferSize(4);
     TScriptedStream stream(TestBytes(6));
     stream.claimedExtra = 100;
-    ExpectError<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 50); },
+    ExpectRaises<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 50); },
                                                   "Cannot read beyond stream end");
     EXPECT_EQ(stream.reads.size(), 3u);
 }
@@ -179,9 +170,9 @@ TEST(HashFrameworkTest, UntypedMemoryIsFedInChunks)
 TEST(HashFrameworkTest, TextNeedsAnEncodingBeforeAnythingIsFed)
 {
     const auto hash = MakeRef<TRecordingHash>();
-    ExpectError<EArgumentNilHashKitException>([&] { hash->TransformString("abc", nullptr); },
+    ExpectRaises<EArgumentNilHashKitException>([&] { hash->TransformString("abc", nullptr); },
                                               "AEncoding cannot be nil");
-    ExpectError<EArgumentNilHashKitException>([&] { hash->ComputeString("abc", nullptr); }, "AEncoding cannot be nil");
+    ExpectRaises<EArgumentNilHashKitException>([&] { hash->ComputeString("abc", nullptr); }, "AEncoding cannot be nil");
     EXPECT_TRUE(hash->pieces.empty());
     hash->TransformString("\xC3\xA4", TEncoding::Unicode());
     EXPECT_EQ(hash->message, (std::vector<uint8_t>{0xE4, 0x00}));
@@ -191,7 +182,7 @@ TEST(HashFrameworkTest, ARangeOutsideTheArrayIsRefused)
 {
     const Ref<IHash> md5(new TMD5());
     const TBytes data = TestBytes(10);
-    ExpectError<EArgumentOutOfRangeHashKitException>(
+    ExpectRaises<EArgumentOutOfRangeHashKitException>(
         [&] { md5->TransformBytes(data, 8, 3); }, "The range of 3 bytes at index 8 lies outside the array of 10 bytes");
     EXPECT_THROW(md5->TransformBytes(data, -1, 2), EArgumentOutOfRangeHashKitException);
     EXPECT_THROW(md5->TransformBytes(data, 2, -1), EArgumentOutOfRangeHashKitException);

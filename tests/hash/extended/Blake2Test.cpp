@@ -8,6 +8,8 @@
 #include "support/HashMakers.h"
 #include "support/TestData.h"
 
+#include "support/ExpectRaises.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,18 +31,6 @@ namespace {
 using namespace HkCpuFeatures;
 
 // Raises exactly class E (not a subclass) with exactly `message`.
-template <class E>
-void ExpectRaises(const std::function<void()>& action, const std::string& message)
-{
-    try {
-        action();
-        ADD_FAILURE() << "nothing raised, expected: " << message;
-    } catch (const E& e) {
-        EXPECT_EQ(typeid(e), typeid(E));
-        EXPECT_EQ(e.Message(), message);
-    }
-}
-
 TBytes Pattern(int32_t length, int32_t from = 0)
 {
     TBytes bytes(length);

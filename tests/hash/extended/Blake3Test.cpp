@@ -4,6 +4,8 @@
 #include "support/KnownAnswers.h"
 #include "support/TestData.h"
 
+#include "support/ExpectRaises.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,17 +24,6 @@ QUARIX_REGISTER_HASH("TBlake3_256_Keyed", new TBlake3(32, TestVectorKey()));
 namespace {
 
 std::string Hex(const Ref<IHash>& hash, const TBytes& data) { return ToLowerHex(hash->ComputeBytes(data)->GetBytes()); }
-
-template <class E>
-void ExpectRaises(const std::function<void()>& action, const std::string& message)
-{
-    try {
-        action();
-        ADD_FAILURE() << "nothing raised, expected: " << message;
-    } catch (const E& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
-}
 
 TEST(Blake3Test, NamesSizesAndMarkers)
 {

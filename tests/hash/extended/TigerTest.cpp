@@ -5,6 +5,8 @@
 
 #include "platform/Exception.h"
 
+#include "support/ExpectRaises.h"
+
 #include <gtest/gtest.h>
 
 QUARIX_REGISTER_HASH("TTiger_128", new TTiger_128());
@@ -19,17 +21,6 @@ namespace {
 std::string Hex(const Ref<IHash>& hash, const std::string& text)
 {
     return ToLowerHex(hash->ComputeBytes(BytesOf(text))->GetBytes());
-}
-
-template <class E>
-void ExpectThrows(const std::function<void()>& action, const std::string& message)
-{
-    try {
-        action();
-        ADD_FAILURE() << "nothing raised, expected " << message;
-    } catch (const E& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
 }
 
 TEST(TigerTest, NamesSizesAndMarkers)
@@ -70,9 +61,9 @@ TEST(TigerTest, CloneRefusesUnsupportedPassCounts)
     EXPECT_EQ(tiger->GetName(), "TTiger_6_128");
     EXPECT_EQ(tiger2->GetName(), "TTiger2_6_192");
     EXPECT_NE(Hex(tiger, "abc"), Hex(MakeRef<TTiger_128>(), "abc"));
-    ExpectThrows<EArgumentInvalidHashKitException>([&] { tiger->Clone(); },
+    ExpectRaises<EArgumentInvalidHashKitException>([&] { tiger->Clone(); },
                                                    "Specified HashRound Is Invalid or UnSupported \"6\"");
-    ExpectThrows<EArgumentInvalidHashKitException>([&] { tiger2->Clone(); },
+    ExpectRaises<EArgumentInvalidHashKitException>([&] { tiger2->Clone(); },
                                                    "Specified HashRound Is Invalid or UnSupported \"6\"");
     for (const uint8_t rounds : {3, 4, 8})
         EXPECT_EQ(TTiger_192(24, rounds).Clone()->GetName(), TTiger_192(24, rounds).GetName());
@@ -83,16 +74,16 @@ TEST(TigerTest, HashSizesOutsideTheStateAreRefused)
 {
     for (const int32_t size : {0, -1, 25, 32}) {
         const std::string message = "Specified HashSize Is Invalid or UnSupported \"" + std::to_string(size) + "\"";
-        ExpectThrows<EArgumentInvalidHashKitException>([&] { TTiger(size, 5); }, message);
-        ExpectThrows<EArgumentInvalidHashKitException>([&] { TTiger2(size, 5); }, message);
+        ExpectRaises<EArgumentInvalidHashKitException>([&] { TTiger(size, 5); }, message);
+        ExpectRaises<EArgumentInvalidHashKitException>([&] { TTiger2(size, 5); }, message);
     }
 }
 
 TEST(TigerTest, TheFamilyBasesKeepTheDefaultClone)
 {
-    ExpectThrows<ENotImplementedHashKitException>([] { MakeRef<TTiger>(24, 5)->Clone(); },
+    ExpectRaises<ENotImplementedHashKitException>([] { MakeRef<TTiger>(24, 5)->Clone(); },
                                                   "Clone function not implemented for \"TTiger_5_192\" hash");
-    ExpectThrows<ENotImplementedHashKitException>([] { MakeRef<TTiger2>(20, 3)->Clone(); },
+    ExpectRaises<ENotImplementedHashKitException>([] { MakeRef<TTiger2>(20, 3)->Clone(); },
                                                   "Clone function not implemented for \"TTiger2_3_160\" hash");
 }
 
