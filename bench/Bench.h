@@ -30,6 +30,10 @@ std::vector<BenchRow> BenchRows();
     static const bool QUARIX_BENCH_CONCAT(quarixBenchRow, __LINE__) = RegisterBenchRow(BenchRow{__VA_ARGS__})
 
 inline constexpr size_t kBenchChunk = 64 * 1024;
+inline constexpr size_t kBenchMessage = 1024 * 1024;
+
+// The 1 MiB of reproducible bytes that every in-memory row hashes.
+const TBytes& BenchMessage();
 
 // Peers from the general libraries, fed in 64 KiB chunks.
 PeerHash OpenSSLPeer(const std::string& digestName);

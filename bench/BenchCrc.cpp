@@ -2,6 +2,8 @@
 // are no hash classes, so they register with the benchmark library directly,
 // as "crc/<name>/<who>"; the tables run too, to show what the folding gains.
 // "in 128-byte calls" is the application's own loop over a file.
+#include "Bench.h"
+
 #include "platform/Crc.h"
 
 #include <benchmark/benchmark.h>
@@ -16,22 +18,6 @@
 
 namespace {
 
-constexpr size_t kLength = 1024 * 1024;
-
-const std::vector<uint8_t>& Message()
-{
-    static const std::vector<uint8_t> bytes = [] {
-        std::vector<uint8_t> b(kLength);
-        uint32_t x = 54321;
-        for (auto& byte : b) {
-            x = x * 1664525u + 1013904223u;
-            byte = static_cast<uint8_t>(x >> 24);
-        }
-        return b;
-    }();
-    return bytes;
-}
-
 using Sum = std::function<uint64_t(const uint8_t* data, size_t length)>;
 
 void Register(const std::string& name, Sum sum, bool folding = true)
@@ -39,9 +25,9 @@ void Register(const std::string& name, Sum sum, bool folding = true)
     benchmark::RegisterBenchmark(("crc/" + name).c_str(), [=](benchmark::State& state) {
         const bool previous = AllowCrcFolding(folding);
         for (auto _ : state)
-            benchmark::DoNotOptimize(sum(Message().data(), kLength));
+            benchmark::DoNotOptimize(sum(BenchMessage().Data(), kBenchMessage));
         AllowCrcFolding(previous);
-        state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kLength));
+        state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
     });
 }
 

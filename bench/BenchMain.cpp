@@ -18,22 +18,7 @@
 
 namespace {
 
-constexpr size_t kMessage = 1024 * 1024;
 constexpr int64_t kFileSize = 256ll * 1024 * 1024;
-
-const TBytes& MessageBytes()
-{
-    static const TBytes bytes = [] {
-        TBytes b(static_cast<int32_t>(kMessage));
-        uint32_t x = 12345;
-        for (auto& byte : b) {
-            x = x * 1664525u + 1013904223u;
-            byte = static_cast<uint8_t>(x >> 24);
-        }
-        return b;
-    }();
-    return bytes;
-}
 
 bool benchFileMade = false;
 
@@ -43,8 +28,8 @@ std::string BenchFile()
         benchFileMade = true;
         const auto file = std::filesystem::temp_directory_path() / ("quarix-bench-" + std::to_string(getpid()) + ".bin");
         TFileStream out(file.string(), fmCreate);
-        for (int64_t written = 0; written < kFileSize; written += static_cast<int64_t>(kMessage))
-            out.WriteBuffer(MessageBytes().Data(), static_cast<int32_t>(kMessage));
+        for (int64_t written = 0; written < kFileSize; written += static_cast<int64_t>(kBenchMessage))
+            out.WriteBuffer(BenchMessage().Data(), static_cast<int32_t>(kBenchMessage));
         return file.string();
     }();
     return path;
@@ -86,20 +71,20 @@ int main(int argc, char** argv)
     for (const BenchRow& row : rows) {
         benchmark::RegisterBenchmark(("memory/" + row.name + "/ours").c_str(), [row](benchmark::State& state) {
             const Ref<IHash> hash = row.ours();
-            const TBytes& data = MessageBytes();
+            const TBytes& data = BenchMessage();
             for (auto _ : state) {
                 hash->Initialize();
                 for (int32_t offset = 0; offset < data.Length(); offset += static_cast<int32_t>(kBenchChunk))
                     hash->TransformBytes(data, offset, static_cast<int32_t>(kBenchChunk));
                 benchmark::DoNotOptimize(hash->TransformFinal());
             }
-            state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kMessage));
+            state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
         });
         if (row.peer)
             benchmark::RegisterBenchmark(("memory/" + row.name + "/peer").c_str(), [row](benchmark::State& state) {
                 for (auto _ : state)
-                    row.peer(MessageBytes().Data(), kMessage);
-                state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kMessage));
+                    row.peer(BenchMessage().Data(), kBenchMessage);
+                state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
             });
     }
     benchmark::RegisterBenchmark("file/read-floor", ReadFloor);

@@ -17,6 +17,20 @@ std::vector<BenchRow>& Rows()
 }
 } // namespace
 
+const TBytes& BenchMessage()
+{
+    static const TBytes bytes = [] {
+        TBytes b(static_cast<int32_t>(kBenchMessage));
+        uint32_t x = 12345;
+        for (auto& byte : b) {
+            x = x * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(x >> 24);
+        }
+        return b;
+    }();
+    return bytes;
+}
+
 bool RegisterBenchRow(BenchRow row)
 {
     Rows().push_back(std::move(row));
