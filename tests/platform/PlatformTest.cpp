@@ -83,6 +83,30 @@ TEST(EncodingTest, Wtf8KeepsUnpairedSurrogatesBothWays)
     EXPECT_EQ(Utf16ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
 }
 
+TEST(FileSystemTest, ExpandFileNameResolvesAgainstTheCurrentFolderOfNow)
+{
+    std::string folder = PathToUtf8(std::filesystem::current_path());
+#ifdef _WIN32
+    const char separator = '\\';
+    const std::string absolute = "C:\\data\\x.bin";
+#else
+    const char separator = '/';
+    const std::string absolute = "/data/x.bin";
+#endif
+    if (folder.back() != separator)
+        folder += separator;
+    EXPECT_EQ(ExpandFileName("x \xC3\xA4.bin"), folder + "x \xC3\xA4.bin");
+    EXPECT_EQ(ExpandFileName(absolute), absolute);
+    EXPECT_EQ(ExpandFileName(""), "");
+    // The name, once expanded, no longer follows the current folder.
+    TempFolder other;
+    const std::string expanded = ExpandFileName("x.bin");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(other.Path());
+    EXPECT_NE(ExpandFileName("x.bin"), expanded);
+    std::filesystem::current_path(before);
+}
+
 TEST(Base64Test, StandardAlphabetWithPadding)
 {
     for (const auto& [text, code] : std::vector<std::pair<std::string, std::string>>{

@@ -104,6 +104,9 @@ DIGITS=$(winpath "$work/digits.txt")
 ABC=$(winpath "$work/abc.txt")
 KIB=$(winpath "$work/kib.bin")
 
+# Sourced by another case list (gui_platform_test.sh): the harness only.
+[ "${QUARIX_GUI_HARNESS_ONLY:-0}" = 1 ] && return 0
+
 case "$case_name" in
 no_arguments)
     start_quarix
