@@ -383,7 +383,7 @@ resources)
     grep -qF "FILEVERSION ${version:-?}" <<<"$rc" && echo "ok: file version $version" || fail "file version"
     grep -qF "VALUE \"FileVersion\", \"${version//, /.}\"" <<<"$rc" && echo "ok: version text" || fail "version text"
     grep -q '^1 14 /\* RT_GROUP_ICON' <<<"$rc" && echo "ok: icon" || fail "no icon 1"
-    for needle in 'level=""asInvoker""' '>true/pm</dpiAware>' '>PerMonitorV2</dpiAwareness>' \
+    for needle in 'level=""asInvoker""' '>true/pm</dpiAware>' '>PerMonitorV2, PerMonitor</dpiAwareness>' \
                   'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""'; do
         grep -qF "$needle" <<<"$rc" && echo "ok: manifest $needle" || fail "manifest lacks $needle"
     done
