@@ -4,7 +4,9 @@
 #include "hash/core/HkConverters.h"
 #include "platform/Format.h"
 
+#include <array>
 #include <bit>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -18,32 +20,88 @@ constexpr uint32_t SBoxes[2 * kMaxSecurityLevel * kSBoxWords] = {
 };
 static_assert(SBoxes[0] == 0x64F9001B && SBoxes[3] == 0x11D71514);
 
-// The right rotation of every work word after each of the four sub-rounds of a pass.
-constexpr int32_t Rotations[4] = {16, 8, 16, 24};
+// The low byte of every S-box word, as a word of its own. The next step's
+// index is the low byte of a word after the xor with an entry, computed as
+// (word & 0xFF) xor this value, loaded beside the entry: from one lookup to
+// the next the chain is then one load and one xor.
+constexpr std::array<uint32_t, std::size(SBoxes)> BuildLowBytes()
+{
+    std::array<uint32_t, std::size(SBoxes)> low{};
+    for (size_t i = 0; i < low.size(); ++i)
+        low[i] = SBoxes[i] & 0xFF;
+    return low;
+}
+constexpr std::array<uint32_t, std::size(SBoxes)> SBoxLowBytes = BuildLowBytes();
 
-// Step K of a sub-round: the low byte of word K picks an entry of S-box A
-// (steps 0, 1, 4, 5, ...) or B, which changes both neighbours of word K.
+// One S-box with the low bytes of its words.
+struct TSBox {
+    const uint32_t* words;
+    const uint32_t* lowBytes;
+};
+
+// The sixteen work words. They stay in memory (volatile): there are more of
+// them than registers, and only the low byte that each step hands to the next
+// lies on the chain of dependent lookups, so that byte goes through a register.
+using TWorkArea = volatile uint32_t[16];
+
+// Step K of a sub-round: `low`, the low byte of word K, picks an entry of S-box
+// A (steps 0, 1, 4, 5, ...) or B, which changes both neighbours of word K.
+// Returns the low byte of word K + 1.
 template <int32_t K>
-inline void Step(uint32_t* w, const uint32_t* a, const uint32_t* b)
+inline uint32_t Step(TWorkArea& w, const TSBox& a, const TSBox& b, uint32_t low)
 {
-    const uint32_t* box = (K / 2) % 2 == 0 ? a : b;
-    const uint32_t e = box[w[K] & 0xFF];
-    w[(K + 1) % 16] ^= e;
-    w[(K + 15) % 16] ^= e;
+    const TSBox& box = (K / 2) % 2 == 0 ? a : b;
+    const uint32_t e = box.words[low];
+    const uint32_t neighbour = w[(K + 1) % 16];
+    w[(K + 1) % 16] = neighbour ^ e;
+    w[(K + 15) % 16] = w[(K + 15) % 16] ^ e;
+    return (neighbour & 0xFF) ^ box.lowBytes[low];
 }
 
-// The sixteen steps written out, so that every word index is a constant and
-// the work words can stay in registers.
-template <int32_t... K>
-inline void SubRound(uint32_t* w, const uint32_t* a, const uint32_t* b, std::integer_sequence<int32_t, K...>)
+// The sixteen steps written out, then every word rotated right. Steps 0 to
+// 14 come from Step; step 15 changes word 0, whose rotated low byte the next
+// sub-round starts from, so that word is taken straight from the xor rather
+// than read back from the work area. Returns that low byte.
+template <int32_t Rotation, int32_t... K>
+inline uint32_t SubRound(TWorkArea& w, const TSBox& a, const TSBox& b, uint32_t low,
+                         std::integer_sequence<int32_t, K...>)
 {
-    (Step<K>(w, a, b), ...);
+    static_assert(sizeof...(K) == 15);
+    ((low = Step<K>(w, a, b, low)), ...);
+    const uint32_t e = b.words[low];
+    const uint32_t first = std::rotr(w[0] ^ e, Rotation);
+    w[0] = first;
+    w[14] = w[14] ^ e;
+    for (int32_t k = 1; k < 16; ++k)
+        w[k] = std::rotr(w[k], Rotation);
+    return first & 0xFF;
 }
 
-inline void RotateAll(uint32_t* w, int32_t amount)
+// One compression of the N state words and the block of 64 - 4N bytes.
+template <int32_t N>
+void Compress(uint32_t* state, const uint8_t* block, int32_t passes)
 {
+    constexpr auto steps = std::make_integer_sequence<int32_t, 15>();
+    TWorkArea w;
+    for (int32_t k = 0; k < N; ++k)
+        w[k] = state[k];
+    for (int32_t k = N; k < 16; ++k)
+        w[k] = ReadUInt32BE(block, 4 * (k - N));
+    uint32_t low = w[0] & 0xFF;
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        // The pass's two S-boxes, fetched once for its 64 lookups.
+        const int32_t first = 2 * pass * kSBoxWords;
+        const TSBox a{SBoxes + first, SBoxLowBytes.data() + first};
+        const TSBox b{a.words + kSBoxWords, a.lowBytes + kSBoxWords};
+        low = SubRound<16>(w, a, b, low, steps);
+        low = SubRound<8>(w, a, b, low, steps);
+        low = SubRound<16>(w, a, b, low, steps);
+        low = SubRound<24>(w, a, b, low, steps);
+    }
+    for (int32_t k = 0; k < N; ++k)
+        state[k] ^= w[15 - k];
     for (int32_t k = 0; k < 16; ++k)
-        w[k] = std::rotr(w[k], amount);
+        w[k] = 0;
 }
 
 // The block size that goes with the hash size, once both arguments are known
@@ -100,29 +158,12 @@ void TSnefru::Finish()
     TransformBytes(pad, 0, length);
 }
 
-void TSnefru::TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index)
+void TSnefru::TransformBlock(const uint8_t* data, int32_t, int32_t index)
 {
-    const int32_t n = State.Length();
-    uint32_t w[16];
-    for (int32_t k = 0; k < n; ++k)
-        w[k] = State[k];
-    for (int32_t k = 0; k < dataLength / 4; ++k)
-        w[n + k] = ReadUInt32BE(data, index + 4 * k);
-
-    constexpr auto steps = std::make_integer_sequence<int32_t, 16>();
-    for (int32_t pass = 0; pass < SecurityLevel; ++pass) {
-        // Fetched once per pass for its 64 lookups.
-        const uint32_t* const a = SBoxes + (2 * pass) * kSBoxWords;
-        const uint32_t* const b = SBoxes + (2 * pass + 1) * kSBoxWords;
-        for (const int32_t rotation : Rotations) {
-            SubRound(w, a, b, steps);
-            RotateAll(w, rotation);
-        }
-    }
-
-    for (int32_t k = 0; k < n; ++k)
-        State[k] ^= w[15 - k];
-    WipeMemory(w, sizeof w);
+    if (State.Length() == 4)
+        Compress<4>(State.Data(), data + index, SecurityLevel);
+    else
+        Compress<8>(State.Data(), data + index, SecurityLevel);
 }
 
 TBytes TSnefru::GetResult()
