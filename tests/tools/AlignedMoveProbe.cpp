@@ -7,5 +7,5 @@
 void AlignedMoveProbe()
 {
     alignas(32) uint8_t area[32];
-    asm volatile("vmovdqa %%ymm0, %0" : "=m"(area) : : "xmm0");
+    asm volatile("vmovdqa %%ymm0, %0" : "=m"(area));
 }
