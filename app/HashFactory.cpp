@@ -39,6 +39,7 @@
 #include "hash/extended/HkRadioGatun32.h"
 #include "hash/extended/HkRadioGatun64.h"
 #include "hash/extended/HkSHA3.h"
+#include "hash/extended/HkSnefru.h"
 #include "hash/extended/HkTiger.h"
 #include "hash/extended/HkTiger2.h"
 #include "hash/extended/HkWhirlPool.h"
@@ -73,6 +74,15 @@ Ref<IHash> CreateBlake2S(const Ref<IBlake2SConfig>& config, const Ref<IBlake2STr
 }
 
 Ref<IHash> CreateBlake3_256(const TBytes& key) { return Ref<IHash>(new TBlake3(int32_t{32}, key)); }
+
+Ref<IHash> CreateSnefru(int32_t securityLevel, uint8_t hashSize)
+{
+    if (securityLevel < 1)
+        throw EArgumentHashKitException(hashfactory::SSnefruSecurityLevelTooLow);
+    if (hashSize != 16 && hashSize != 32)
+        throw EArgumentHashKitException(hashfactory::SSnefruInvalidHashSize);
+    return Ref<IHash>(new TSnefru(securityLevel, hashSize));
+}
 
 Ref<IHash> CreateBlake2B_160() { return Blake2B(20); }
 Ref<IHash> CreateBlake2B_256() { return Blake2B(32); }
@@ -109,6 +119,8 @@ Ref<IHash> CreateTiger_192() { return MakeRef<TTiger_192>(); }
 Ref<IHash> CreateTiger2_128() { return MakeRef<TTiger2_128>(); }
 Ref<IHash> CreateTiger2_160() { return MakeRef<TTiger2_160>(); }
 Ref<IHash> CreateTiger2_192() { return MakeRef<TTiger2_192>(); }
+Ref<IHash> CreateSnefru_8_128() { return CreateSnefru(8, 16); }
+Ref<IHash> CreateSnefru_8_256() { return CreateSnefru(8, 32); }
 Ref<IHash> CreateHaval_5_128() { return MakeRef<THaval_5_128>(); }
 Ref<IHash> CreateHaval_5_160() { return MakeRef<THaval_5_160>(); }
 Ref<IHash> CreateHaval_5_192() { return MakeRef<THaval_5_192>(); }
@@ -187,8 +199,8 @@ constexpr TCatalogueRow kCatalogue[kCatalogueSize] = {
     {"Tiger2 128 (5)", AsHash<HashFactory::CreateTiger2_128>}, // 32
     {"Tiger2 160 (5)", AsHash<HashFactory::CreateTiger2_160>}, // 33
     {"Tiger2 192 (5)", AsHash<HashFactory::CreateTiger2_192>}, // 34
-    {"Snefru 128", nullptr}, // 35: Snefru is not in the program yet: nothing is computed
-    {"Snefru 256 ", nullptr}, // 36: likewise
+    {"Snefru 128", AsHash<HashFactory::CreateSnefru_8_128>}, // 35
+    {"Snefru 256 ", AsHash<HashFactory::CreateSnefru_8_256>}, // 36
     {"Haval 128 (5)", AsHash<HashFactory::CreateHaval_5_128>}, // 37
     {"Haval 160 (5) ", AsHash<HashFactory::CreateHaval_5_160>}, // 38
     {"Haval 192 (5)", AsHash<HashFactory::CreateHaval_5_192>}, // 39

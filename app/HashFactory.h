@@ -15,12 +15,22 @@ struct IBlake2BTreeConfig;
 struct IBlake2SConfig;
 struct IBlake2STreeConfig;
 
+namespace hashfactory {
+inline constexpr const char* SSnefruSecurityLevelTooLow =
+    "Snefru Security Level Cannot be Less than 1. Standard Level is 8";
+inline constexpr const char* SSnefruInvalidHashSize =
+    "Snefru HashSize Must be Either 128 bit(16 byte) or 256 bit(32 byte)";
+} // namespace hashfactory
+
 namespace HashFactory {
 
 // Inner creators, bound to no list entry.
 Ref<IHash> CreateBlake2B(const Ref<IBlake2BConfig>& config, const Ref<IBlake2BTreeConfig>& treeConfig);
 Ref<IHash> CreateBlake2S(const Ref<IBlake2SConfig>& config, const Ref<IBlake2STreeConfig>& treeConfig);
 Ref<IHash> CreateBlake3_256(const TBytes& key);
+// A security level below 1 and a digest size other than 16 or 32 bytes raise
+// EArgumentHashKitException.
+Ref<IHash> CreateSnefru(int32_t securityLevel, uint8_t hashSize);
 
 Ref<IHash> CreateBlake2B_160();
 Ref<IHash> CreateBlake2B_256();
@@ -57,6 +67,8 @@ Ref<IHash> CreateTiger_192();
 Ref<IHash> CreateTiger2_128();
 Ref<IHash> CreateTiger2_160();
 Ref<IHash> CreateTiger2_192();
+Ref<IHash> CreateSnefru_8_128();
+Ref<IHash> CreateSnefru_8_256();
 Ref<IHash> CreateHaval_5_128();
 Ref<IHash> CreateHaval_5_160();
 Ref<IHash> CreateHaval_5_192();
@@ -90,8 +102,7 @@ Ref<IHashWithKey> CreateXXHash32();
 using THashCreator = Ref<IHash> (*)();
 
 // One entry of the algorithm list. The two CRC entries have no creator (the
-// application computes them itself); neither has an entry whose algorithm
-// class is not part of the program yet.
+// application computes them itself).
 struct TCatalogueRow {
     const char* caption;
     THashCreator create;

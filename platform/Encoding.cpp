@@ -1,12 +1,24 @@
 #include "platform/Encoding.h"
 
+#include "platform/Format.h"
 #include "platform/Unicode.h"
+
+#include <cstdint>
 
 namespace {
 
-TBytes BytesOf(const std::string& text)
+// A byte count as a byte array's length; a count that does not fit is
+// refused rather than cut to its low 32 bits.
+int32_t ByteArrayLength(size_t count, const TEncoding& encoding)
 {
-    return TBytes::FromRange(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+    if (count > size_t{INT32_MAX})
+        throw EEncodingError(Format(SEncodedTextTooLong, {INT32_MAX, encoding.EncodingName()}));
+    return static_cast<int32_t>(count);
+}
+
+TBytes BytesOf(const std::string& text, const TEncoding& encoding)
+{
+    return TBytes::FromRange(reinterpret_cast<const uint8_t*>(text.data()), ByteArrayLength(text.size(), encoding));
 }
 
 std::string TextOf(const TBytes& bytes)
@@ -19,7 +31,7 @@ public:
     TBytes GetBytes(const std::string& text) const override
     {
         // Malformed input is normalised the same way as decoding does.
-        return BytesOf(Utf16ToUtf8(Utf8ToUtf16(text)));
+        return BytesOf(Utf16ToUtf8(Utf8ToUtf16(text)), *this);
     }
     std::string GetString(const TBytes& bytes) const override { return Utf16ToUtf8(Utf8ToUtf16(TextOf(bytes))); }
     std::string EncodingName() const override { return "UTF-8"; }
@@ -32,7 +44,7 @@ public:
     TBytes GetBytes(const std::string& text) const override
     {
         const std::u16string units = Utf8ToUtf16(text);
-        TBytes bytes(static_cast<int32_t>(units.size() * 2));
+        TBytes bytes(ByteArrayLength(units.size() * 2, *this));
         for (size_t i = 0; i < units.size(); ++i) {
             const auto hi = static_cast<uint8_t>(units[i] >> 8);
             const auto lo = static_cast<uint8_t>(units[i] & 0xFF);
@@ -66,16 +78,15 @@ public:
     TBytes GetBytes(const std::string& text) const override
     {
         const std::u16string units = Utf8ToUtf16(text);
-        TBytes bytes(static_cast<int32_t>(units.size()));
-        int32_t n = 0;
+        std::string chars;
+        chars.reserve(units.size());
         for (size_t i = 0; i < units.size(); ++i) {
             char16_t u = units[i];
             if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size())
                 ++i; // a surrogate pair is one character
-            bytes[n++] = u < 0x80 ? static_cast<uint8_t>(u) : uint8_t{'?'};
+            chars += u < 0x80 ? static_cast<char>(u) : '?';
         }
-        bytes.SetLength(n);
-        return bytes;
+        return BytesOf(chars, *this);
     }
 
     std::string GetString(const TBytes& bytes) const override

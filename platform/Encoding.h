@@ -2,14 +2,24 @@
 #pragma once
 
 #include "platform/DynArray.h"
+#include "platform/Exception.h"
 
 #include <string>
+
+inline constexpr const char* SEncodedTextTooLong = "The text needs more than %d bytes in %s";
+
+// A text whose bytes in an encoding would not fit in a byte array.
+class EEncodingError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 class TEncoding {
 public:
     virtual ~TEncoding() = default;
 
-    // The bytes of `text` (UTF-8) in this encoding.
+    // The bytes of `text` (UTF-8) in this encoding; more than a byte array
+    // holds (INT32_MAX) raise EEncodingError.
     virtual TBytes GetBytes(const std::string& text) const = 0;
     // The text (as UTF-8) of `bytes` in this encoding.
     virtual std::string GetString(const TBytes& bytes) const = 0;

@@ -1,27 +1,51 @@
 #include "hash/core/HkConverters.h"
 
 #include "hash/core/HkHashKitTypes.h"
+#include "platform/Format.h"
 
 #include <cstdint>
+
+namespace {
+
+[[noreturn]] void RaiseRangeOutsideArray(const TBytes& data, int64_t start, int64_t length)
+{
+    throw EArgumentOutOfRangeHashKitException(
+        Format(hkconverters::SRangeOutsideArray, {length, start, int64_t{data.Length()}}));
+}
+
+} // namespace
 
 std::string BytesToDashedHex(const TBytes& data, int32_t start, int32_t length)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     if (length <= 0)
         return {};
-    THashKitCharArray chars(length * 3);
+    if (start < 0 || start > data.Length() - length)
+        RaiseRangeOutsideArray(data, start, length);
+    // Three characters per byte, counted in 64 bits.
+    const int64_t textLength = int64_t{length} * 3;
+    if (textLength > INT32_MAX)
+        throw EArgumentOutOfRangeHashKitException(Format(hkconverters::SHexTextTooLong, {length, INT32_MAX}));
+    THashKitCharArray chars(static_cast<int32_t>(textLength));
     for (int32_t i = 0; i < length; ++i) {
         const uint8_t b = data[start + i];
         chars[3 * i] = digits[b >> 4];
         chars[3 * i + 1] = digits[b & 15];
         chars[3 * i + 2] = '-';
     }
-    return std::string(chars.Data(), static_cast<size_t>(length * 3 - 1));
+    return std::string(chars.Data(), static_cast<size_t>(textLength - 1));
 }
 
 std::string BytesToDashedHex(const TBytes& data) { return BytesToDashedHex(data, 0, data.Length()); }
 
-std::string BytesToDashedHex(const TBytes& data, int32_t start) { return BytesToDashedHex(data, start, data.Length() - start); }
+std::string BytesToDashedHex(const TBytes& data, int32_t start)
+{
+    // In 64 bits: for the most negative starts the length to the end exceeds 32.
+    const int64_t length = int64_t{data.Length()} - start;
+    if (length > INT32_MAX)
+        RaiseRangeOutsideArray(data, start, length);
+    return BytesToDashedHex(data, start, static_cast<int32_t>(length));
+}
 
 std::string BytesToHexString(const TBytes& data, bool group)
 {
@@ -35,7 +59,13 @@ TBytes StringToBytes(const std::string& text, const TEncoding* encoding)
 {
     if (encoding == nullptr)
         throw EArgumentNilHashKitException(hkconverters::SAEncodingNilError);
-    return encoding->GetBytes(text);
+    try {
+        return encoding->GetBytes(text);
+    } catch (const EEncodingError&) {
+        // The platform's refusal, as the library reports it.
+        throw EArgumentOutOfRangeHashKitException(
+            Format(hkconverters::STextTooLong, {INT32_MAX, encoding->EncodingName()}));
+    }
 }
 
 std::string BytesToString(const TBytes& data, const TEncoding* encoding)

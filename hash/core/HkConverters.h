@@ -11,9 +11,14 @@
 
 namespace hkconverters {
 inline constexpr const char* SAEncodingNilError = "AEncoding cannot be nil";
+inline constexpr const char* SRangeOutsideArray = "The range of %d bytes at index %d lies outside the array of %d bytes";
+inline constexpr const char* SHexTextTooLong = "The hexadecimal text of %d bytes would exceed %d characters";
+inline constexpr const char* STextTooLong = "The text needs more than %d bytes in %s";
 } // namespace hkconverters
 
-// Upper-case hexadecimal digits of `length` bytes from `start`, "-" between bytes.
+// Upper-case hexadecimal digits of `length` bytes from `start`, "-" between
+// bytes. A range outside `data`, or more bytes than a text of three characters
+// each can hold in a character array, raise EArgumentOutOfRangeHashKitException.
 std::string BytesToDashedHex(const TBytes& data, int32_t start, int32_t length);
 std::string BytesToDashedHex(const TBytes& data);
 std::string BytesToDashedHex(const TBytes& data, int32_t start);

@@ -37,10 +37,10 @@ void THash::SetBufferSize(int32_t value)
     BufferSize = value;
 }
 
-void THash::RaiseRangeOutsideArray(const TBytes& data, int32_t index, int32_t length)
+void THash::RaiseRangeOutsideArray(const TBytes& data, int32_t index, int64_t length)
 {
     throw EArgumentOutOfRangeHashKitException(
-        Format(hkhash::SRangeOutsideArray, {int64_t{length}, int64_t{index}, int64_t{data.Length()}}));
+        Format(hkhash::SRangeOutsideArray, {length, int64_t{index}, int64_t{data.Length()}}));
 }
 
 void THash::TransformString(const std::string& text, const TEncoding* encoding)
@@ -50,7 +50,14 @@ void THash::TransformString(const std::string& text, const TEncoding* encoding)
 
 void THash::TransformBytes(const TBytes& data) { TransformBytes(data, 0, data.Length()); }
 
-void THash::TransformBytes(const TBytes& data, int32_t index) { TransformBytes(data, index, data.Length() - index); }
+void THash::TransformBytes(const TBytes& data, int32_t index)
+{
+    // In 64 bits: for the most negative indexes the length to the end exceeds 32.
+    const int64_t length = int64_t{data.Length()} - index;
+    if (length > INT32_MAX)
+        RaiseRangeOutsideArray(data, index, length);
+    TransformBytes(data, index, static_cast<int32_t>(length));
+}
 
 void THash::TransformUntyped(const void* data, int64_t length)
 {

@@ -69,7 +69,7 @@ protected:
     }
 
 private:
-    [[noreturn]] static void RaiseRangeOutsideArray(const TBytes& data, int32_t index, int32_t length);
+    [[noreturn]] static void RaiseRangeOutsideArray(const TBytes& data, int32_t index, int64_t length);
 
     int32_t BufferSize;
     int32_t BlockSize;

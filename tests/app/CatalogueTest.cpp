@@ -3,6 +3,7 @@
 #include "app/MainRules.h"
 #include "hash/core/HkHashKitTypes.h"
 #include "platform/Exception.h"
+#include "support/ExpectRaises.h"
 #include "support/TestData.h"
 #include "toolkit/ListRules.h"
 
@@ -42,7 +43,7 @@ const struct {
     {"TGOST3411_2012_256", 32}, {"TGOST3411_2012_512", 64}, {"TGrindahl256", 32}, {"TGrindahl512", 64}, {"THAS160", 20},
     {"TRIPEMD128", 16}, {"TRIPEMD160", 20}, {"TRIPEMD256", 32}, {"TRIPEMD320", 40}, {"TTiger_5_128", 16},
     {"TTiger_5_160", 20}, {"TTiger_5_192", 24}, {"TTiger2_5_128", 16}, {"TTiger2_5_160", 20}, {"TTiger2_5_192", 24},
-    {"", 0}, {"", 0}, {"THaval_5_128", 16}, {"THaval_5_160", 20}, {"THaval_5_192", 24},
+    {"TSnefru_8_128", 16}, {"TSnefru_8_256", 32}, {"THaval_5_128", 16}, {"THaval_5_160", 20}, {"THaval_5_192", 24},
     {"THaval_5_224", 28}, {"THaval_5_256", 32}, {"TPanama", 32}, {"TRadioGatun32", 32}, {"TRadioGatun64", 32},
     {"TWhirlPool", 64}, {"TBlake2B_160", 20}, {"TBlake2B_256", 32}, {"TBlake2B_384", 48}, {"TBlake2B_512", 64},
     {"TBlake2S_128", 16}, {"TBlake2S_160", 20}, {"TBlake2S_224", 28}, {"TBlake2S_256", 32}, {"TSHA3_224", 28},
@@ -136,14 +137,33 @@ TEST(DigestTextTest, EachEntryKindOnAFile)
     EXPECT_EQ(DigestText(kCrc64Row, digits), "caa717168609f281");
     EXPECT_EQ(DigestText(kCrc32Row, empty), "00000000");
     EXPECT_EQ(DigestText(kCrc64Row, empty), "ffffffffffffffff");
-    // Nothing selected, and entries without an algorithm, compute nothing.
+    // The Snefru rows: security level 8, 128 and 256 bits, the published values.
+    EXPECT_EQ(DigestText(35, abc), "553d0648928299a0f22a275a02c83b10");
+    EXPECT_EQ(DigestText(36, abc), "7d033205647a2af3dc8339f6cb25643c33ebc622d32979c4b612b02c4903031b");
+    EXPECT_EQ(DigestText(35, empty), "8617f366566a011837f4fb4ba5bedea2");
+    // Nothing selected computes nothing.
     EXPECT_EQ(DigestText(-1, abc), "");
     EXPECT_EQ(DigestText(kCatalogueSize, abc), "");
-    for (size_t i = 0; i < Catalogue().size(); ++i) {
-        if (Catalogue()[i].create == nullptr && i != size_t{kCrc32Row} && i != size_t{kCrc64Row}) {
-            EXPECT_EQ(DigestText(static_cast<int32_t>(i), abc), "") << "row " << i;
-        }
-    }
+}
+
+// The inner Snefru creator checks its arguments itself, level first.
+TEST(CatalogueTest, TheSnefruCreatorRefusesLevelsBelowOneAndOtherSizes)
+{
+    const std::string lowLevel = "Snefru Security Level Cannot be Less than 1. Standard Level is 8";
+    const std::string badSize = "Snefru HashSize Must be Either 128 bit(16 byte) or 256 bit(32 byte)";
+    const struct {
+        int32_t level;
+        uint8_t size;
+        const std::string& message;
+    } refused[] = {{0, 16, lowLevel}, {-1, 32, lowLevel}, {INT32_MIN, 20, lowLevel},
+                   {8, 0, badSize},   {8, 20, badSize},   {1, 64, badSize},  {8, 255, badSize}};
+    for (const auto& c : refused)
+        ExpectRaises<EArgumentHashKitException>([&] { HashFactory::CreateSnefru(c.level, c.size); }, c.message);
+    EXPECT_EQ(HashFactory::CreateSnefru(1, 16)->GetName(), "TSnefru_1_128");
+    EXPECT_EQ(HashFactory::CreateSnefru(8, 32)->GetName(), "TSnefru_8_256");
+    // Above the eight passes of the S-box table the class itself refuses.
+    ExpectRaises<EArgumentInvalidHashKitException>([] { HashFactory::CreateSnefru(9, 16); },
+                                                   "Specified SecurityLevel Is Invalid or UnSupported \"9\"");
 }
 
 TEST(DigestTextTest, AMissingFileRaises)

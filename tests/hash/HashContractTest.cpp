@@ -4,7 +4,9 @@
 #include "support/HashMakers.h"
 #include "support/TestData.h"
 
+#include "hash/core/HkHashKitTypes.h"
 #include "platform/Stream.h"
+#include "support/ExpectRaises.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,41 @@ TEST_P(HashContractTest, MemoryStreamAndFileGiveTheDigestOfTheBytes)
                       Hex(hash->ComputeBytes(TBytes::FromRange(data.Data() + 3, length - 10))));
         }
     }
+}
+
+// A range outside the array is refused with its numbers, whichever form of
+// TransformBytes names it, and the refused call feeds nothing.
+TEST_P(HashContractTest, ARangeOutsideTheArrayIsRefusedAndFeedsNothing)
+{
+    const Ref<IHash> hash = Make();
+    const TBytes data = TestBytes(10, 4);
+    const std::string expected = Hex(hash->ComputeBytes(data));
+    const auto message = [](int64_t length, int64_t index) {
+        return "The range of " + std::to_string(length) + " bytes at index " + std::to_string(index) +
+               " lies outside the array of 10 bytes";
+    };
+    const struct {
+        int32_t index;
+        int32_t length;
+    } ranges[] = {{8, 3},         {-1, 2},        {2, -1},       {0, 11},         {11, 0},
+                  {1, INT32_MAX}, {INT32_MAX, 1}, {INT32_MIN, 5}, {5, INT32_MIN}, {INT32_MAX, INT32_MAX}};
+    // The two-argument form runs to the end of the array, so its length is
+    // 10 - index, which for the most negative indexes needs 64 bits.
+    const int32_t indexes[] = {11, -1, INT32_MAX, INT32_MIN, INT32_MIN + 9, -INT32_MAX};
+
+    hash->Initialize();
+    hash->TransformBytes(data, 0, 4);
+    for (const auto& r : ranges) {
+        ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { hash->TransformBytes(data, r.index, r.length); },
+                                                          message(r.length, r.index));
+    }
+    for (const int32_t index : indexes) {
+        ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { hash->TransformBytes(data, index); },
+                                                          message(int64_t{10} - index, index));
+    }
+    hash->TransformBytes(data, 10, 0); // an empty range at the end is inside
+    hash->TransformBytes(data, 4);
+    EXPECT_EQ(Hex(hash->TransformFinal()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, HashContractTest, testing::ValuesIn(HashMakerNames()),

@@ -135,7 +135,8 @@ one_argument)
 two_arguments)
     for entry in "md5|$DIGITS|$MD5_DIGITS|10" "MD4|$ABC|a448017aaf21d8525fc10ae87aa6729d|9" \
                  "crc32|$DIGITS|cbf43926|64" "CRC64|$DIGITS|caa717168609f281|73" \
-                 "no such entry|$DIGITS||-1" "Snefru 128|$DIGITS||35" \
+                 "no such entry|$DIGITS||-1" "Snefru 128|$DIGITS|486d27b1f5f4a20dee14cc466eda9069|35" \
+                 "Snefru 256 |$DIGITS|1c7dedc33125af7517970b97b635777ffba8905d7a0b359776e3e683b115f992|36" \
                  "Blake2B 384|$DIGITS|80f35fcfa2f3eba9cac3287c2d95d02b5f179a65dfc60c9f48275a459919d2b52bdb5877dcd7e21e9ff95a551b87fc36|48"; do
         IFS='|' read -r caption file digest index <<<"$entry"
         start_quarix "$caption" "$file"

@@ -1,5 +1,7 @@
 #include "hash/core/HkConverters.h"
 #include "hash/core/HkHashKitTypes.h"
+#include "hash/digest/HkMD5.h"
+#include "support/ExpectRaises.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,67 @@ TEST(ConvertersTest, DashedHex)
     EXPECT_EQ(BytesToDashedHex(bytes, 1), "1B-FF");
     EXPECT_EQ(BytesToDashedHex(bytes, 1, 1), "1B");
     EXPECT_EQ(BytesToDashedHex(TBytes()), "");
+}
+
+std::string RangeMessage(int64_t length, int64_t index, int32_t arrayLength)
+{
+    return "The range of " + std::to_string(length) + " bytes at index " + std::to_string(index) +
+           " lies outside the array of " + std::to_string(arrayLength) + " bytes";
+}
+
+// A start before the array, or a range past its end, is refused; the
+// two-argument form's length to the end needs 64 bits for the most negative starts.
+TEST(ConvertersTest, DashedHexRefusesARangeOutsideTheArray)
+{
+    const TBytes bytes = HexToBytes("0a1bff");
+    const struct {
+        int32_t start;
+        int32_t length;
+    } ranges[] = {{-1, 2}, {2, 2}, {0, 4}, {INT32_MIN, 1}, {1, INT32_MAX}, {0, 800000000}};
+    for (const auto& r : ranges) {
+        ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { BytesToDashedHex(bytes, r.start, r.length); },
+                                                          RangeMessage(r.length, r.start, 3));
+    }
+    for (const int32_t start : {-1, INT32_MIN, INT32_MIN + 2, -INT32_MAX}) {
+        ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { BytesToDashedHex(bytes, start); },
+                                                          RangeMessage(int64_t{3} - start, start, 3));
+    }
+    // Nothing to show is no range fault: an empty length, or a start at or past the end.
+    EXPECT_EQ(BytesToDashedHex(bytes, 3), "");
+    EXPECT_EQ(BytesToDashedHex(bytes, 4), "");
+    EXPECT_EQ(BytesToDashedHex(bytes, -5, 0), "");
+}
+
+// Three characters per byte: beyond INT32_MAX / 3 bytes the text has no room in
+// a character array, and the library says so instead of overflowing.
+TEST(ConvertersTest, HexTextOfMoreBytesThanACharacterArrayHoldsIsRefused)
+{
+    if constexpr (sizeof(void*) < 8)
+        GTEST_SKIP() << "needs more address space than a 32-bit process has";
+    const TBytes huge(INT32_MAX / 3 + 1);
+    const std::string message = "The hexadecimal text of 715827883 bytes would exceed 2147483647 characters";
+    ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { BytesToDashedHex(huge); }, message);
+    ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { BytesToHexString(huge, false); }, message);
+    EXPECT_EQ(BytesToDashedHex(huge, INT32_MAX / 3 + 1 - 2), "00-00");
+}
+
+// A text whose bytes in the chosen encoding would not fit in a byte array is
+// refused, not cut: 2^30 + 1 characters are 2^31 + 2 bytes of UTF-16.
+TEST(ConvertersTest, TextWhoseBytesExceedAByteArrayIsRefused)
+{
+    if constexpr (sizeof(void*) < 8)
+        GTEST_SKIP() << "needs more address space than a 32-bit process has";
+#if defined(__SANITIZE_ADDRESS__)
+    // Decoding 2^30 characters takes minutes under the sanitizers; the Windows
+    // builds run it.
+    GTEST_SKIP() << "too slow under AddressSanitizer";
+#endif
+    const std::string text(size_t{1} << 30 | 1, 'a');
+    const std::string message = "The text needs more than 2147483647 bytes in UTF-16LE";
+    ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { StringToBytes(text, TEncoding::Unicode()); }, message);
+    const Ref<IHash> md5(new TMD5());
+    ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { md5->ComputeString(text, TEncoding::Unicode()); },
+                                                      message);
 }
 
 TEST(ConvertersTest, TextNeedsAnEncoding)

@@ -38,9 +38,21 @@ TEST(MDTest, PaddingEdgesAgreeWithFeedingInPieces)
         {63, "b06521f39153d618550606be297466d5"},
         {64, "014842d480b571495a4a0363793f7367"},
     };
+    const Ref<IHash> md5(new TMD5());
     for (const auto& [length, digest] : cases) {
-        std::string text(static_cast<size_t>(length), 'a');
-        EXPECT_EQ(Md5Hex(BytesOf(text)), digest) << length;
+        const TBytes data = BytesOf(std::string(static_cast<size_t>(length), 'a'));
+        EXPECT_EQ(Md5Hex(data), digest) << length;
+        // Two pieces cut at every point, so the padding meets every buffer position.
+        for (int32_t cut = 0; cut <= length; ++cut) {
+            md5->Initialize();
+            md5->TransformBytes(data, 0, cut);
+            md5->TransformBytes(data, cut, length - cut);
+            EXPECT_EQ(ToLowerHex(md5->TransformFinal()->GetBytes()), digest) << length << " cut at " << cut;
+        }
+        md5->Initialize();
+        for (int32_t i = 0; i < length; ++i)
+            md5->TransformBytes(data, i, 1);
+        EXPECT_EQ(ToLowerHex(md5->TransformFinal()->GetBytes()), digest) << length << " byte by byte";
     }
 }
 
