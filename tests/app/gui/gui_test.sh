@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program under wine, driven by quarix_guidriver from another process.
-# Usage: gui_test.sh CASE BUILD_DIR_OF_QUARIX GUIDRIVER HOLDFILE
+# Usage: gui_test.sh CASE BUILD_DIR_OF_QUARIX GUIDRIVER HOLDFILE SHOWRECORDER
 # Every case runs in a program folder of its own (QUARIX.exe, lang/ and a
 # quarix.ini there, so the settings stay inside it) and leaves the registry
 # as it found it. Needs the wine session of scripts/wine-env.sh (DISPLAY,
@@ -11,6 +11,7 @@ case_name=$1
 app_dir=$2
 driver=$3
 holdfile=$4
+recorder=${5:-}
 
 : "${DISPLAY:?the tests need the X server of the wine session}"
 : "${WINEPREFIX:?the tests need the wine session}"
@@ -79,7 +80,7 @@ hashin_text() { drv text "$MAIN" Edit 3; }
 label() { drv text "$MAIN" Static "$1"; }
 click() { drv click "$MAIN" Button "$1" >/dev/null || fail "click on button $1"; }
 ini_value() { # section key: the value in the program folder's settings file
-    tr -d '\r' <"$prog/quarix.ini" | awk -v s="[$1]" -v k="$2" '
+    tr -d '\r' <"$prog/quarix.ini" | sed '1s/^\xEF\xBB\xBF//' | awk -v s="[$1]" -v k="$2" '
         /^\[/ { in_section = (tolower($0) == tolower(s)); next }
         in_section && tolower(substr($0, 1, index($0, "=") - 1)) == tolower(k) { print substr($0, index($0, "=") + 1); exit }'
 }
@@ -95,6 +96,30 @@ message() { # the text of the message box, then OK
     drv msgtext "$BOX"
     drv press "$BOX" OK >/dev/null || fail "the message box does not close"
 }
+
+pos() { drv pos "$MAIN" | cut -d' ' -f1-2; }
+has_style() { # what, style bit, window, class, selector
+    local style
+    style=$(drv style "$3" "$4" "$5")
+    if [ -n "$style" ] && (( 0x$style & $2 )); then echo "ok: $1"; else fail "$1: style [$style]"; fi
+}
+hold_pid=""
+hold_file() { # file [exclusive]: another program holds it open until release_file
+    rm -f "$work/release"
+    (exec wine "$holdfile" "$(winpath "$1")" "$(winpath "$work")\\release" ${2:-} </dev/null >"$work/hold.out" 2>&1) &
+    hold_pid=$!
+    for _ in $(seq 1 100); do grep -q held "$work/hold.out" 2>/dev/null && break; sleep 0.1; done
+}
+release_file() {
+    touch "$work/release"
+    wait "$hold_pid" 2>/dev/null
+    hold_pid=""
+}
+utf16_file() { # text: UTF-16LE with its mark, as Windows editors save
+    printf '\xff\xfe'
+    printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE
+}
+SS_NOPREFIX=0x80
 
 MD5_DIGITS=25f9e794323b453885f5181f1b624d0b
 printf '123456789' >"$work/digits.txt"
