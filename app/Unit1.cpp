@@ -80,6 +80,7 @@ void TForm1::FormCreate(tk::TForm*)
             SetTop(top);
         if (left != kNoPosition)
             SetLeft(left);
+        settingsRead_ = true;
     }
 
     std::vector<std::string> languages;
@@ -177,6 +178,10 @@ void TForm1::ComboBox2Change(tk::TControl*)
 
 void TForm1::FormClose(tk::TForm*, TCloseAction&)
 {
+    // A start that could not read the settings never applied the stored
+    // position: writing the window's one would replace it unseen.
+    if (!settingsRead_)
+        return;
     TIniFile settings(SettingsFilePath());
     settings.WriteInteger(kSectionPosition, kKeyTop, Top());
     settings.WriteInteger(kSectionPosition, kKeyLeft, Left());

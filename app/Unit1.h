@@ -75,6 +75,7 @@ private:
     void ShowFileLine(const std::string& fileName);
 
     std::string LangCode; // the first five characters of the language name
+    bool settingsRead_ = false; // the start has read the settings file (or found none)
 };
 
 extern TForm1* Form1;

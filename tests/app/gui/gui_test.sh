@@ -413,6 +413,96 @@ resources)
     expect "only system libraries" "advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll " "$dlls"
     [ -f "$app_dir/lang/en.ini" ] && [ -f "$app_dir/lang/de.ini" ] && echo "ok: languages beside the program" || fail "lang/"
     ;;
+settings_locked)
+    printf '[HASH]\r\nSelect=12\r\nLANG=EN\r\n\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n\r\n[MAIN]\r\nSelect=1\r\n' \
+        >"$prog/quarix.ini"
+    cp "$prog/quarix.ini" "$work/original.ini"
+    # Another program holds the file (it saves it) while the program starts.
+    hold_file "$prog/quarix.ini" exclusive
+    (cd "$prog" && exec wine QUARIX.exe </dev/null >"$work/quarix.out" 2>&1) &
+    quarix_pid=$!
+    # The main window's start and the about window's both report it.
+    for window in main about; do
+        text=$(drv msgtext QUARIX)
+        [[ "$text" == "Cannot open file \""*"quarix.ini\"."* ]] && echo "ok: the $window window's start reports it" ||
+            fail "$window window's start: [$text]"
+        drv press QUARIX OK >/dev/null
+        drv --timeout 2 waitgone QUARIX >/dev/null 2>&1
+    done
+    drv find "$MAIN" >/dev/null || fail "no main window after the errors"
+    # A pick while it is still held: reported, nothing written.
+    drv select "$MAIN" ComboBox 1 9 >/dev/null
+    text=$(message)
+    [[ "$text" == "Cannot open file \""*"quarix.ini\"."* ]] && echo "ok: the pick reports it" || fail "pick: [$text]"
+    release_file
+    cmp -s "$work/original.ini" "$prog/quarix.ini" && echo "ok: nothing lost while held" || fail "changed while held"
+    # Closing after the release writes no position over the one it could not read.
+    stop_quarix
+    cmp -s "$work/original.ini" "$prog/quarix.ini" && echo "ok: nothing lost at close" ||
+        fail "close wrote over it: $(tr -d '\r' <"$prog/quarix.ini" | tr '\n' ' ')"
+    start_quarix
+    expect "the next start has it all" "140 120|12" "$(pos)|$(drv index "$MAIN" ComboBox 1)"
+    stop_quarix
+    ;;
+unicode_files)
+    utf16_file $'[MAIN]\r\nOpen=Ö&ffnen\r\nClose=Schl&ießen\r\n[Program]\r\nHashok=Alles gut ✓\r\n' >"$prog/lang/en.ini"
+    utf16_file $'[HASH]\r\nSelect=12\r\nLANG=En\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "the entry from a UTF-16 settings file" 12 "$(drv index "$MAIN" ComboBox 1)"
+    expect "the language from it" En "$(drv text "$MAIN" ComboBox 2)"
+    expect "En keeps the design captions (built-in: Clo&se)" "&Open|&Close|-> Clipboard" \
+        "$(drv text "$MAIN" Button 1)|$(drv text "$MAIN" Button 7)|$(drv text "$MAIN" Button 3)"
+    drv settext "$MAIN" Edit 3 abc >/dev/null
+    drv settext "$MAIN" Edit 2 ABC >/dev/null
+    click 5
+    expect "the message from a UTF-16 en.ini" "Alles gut ✓" "$(message)"
+    drv select "$MAIN" ComboBox 1 9 >/dev/null
+    stop_quarix
+    expect "written back whole as UTF-8" "efbbbf" "$(head -c 3 "$prog/quarix.ini" | od -An -tx1 | tr -d ' \n')"
+    expect "no UTF-16 left in it" 0 "$(tr -cd '\000' <"$prog/quarix.ini" | wc -c)"
+    expect "its keys" "9|En" "$(ini_value HASH Select)|$(ini_value HASH LANG)"
+    # "en" in lower case, a plain UTF-8 en.ini with captions of its own.
+    printf '[MAIN]\r\nClose=Schl&ießen\r\n[Program]\r\nHashok=Passt\r\n' >"$prog/lang/en.ini"
+    printf '[HASH]\r\nLANG=en\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "en keeps the design captions" "&Close" "$(drv text "$MAIN" Button 7)"
+    drv settext "$MAIN" Edit 3 abc >/dev/null
+    drv settext "$MAIN" Edit 2 abc >/dev/null
+    click 5
+    expect "the message from the changed en.ini" "Passt" "$(message)"
+    stop_quarix
+    ;;
+local_app_data)
+    # No settings file beside the program: it lives under LOCALAPPDATA, which
+    # wine sets from the prefix's profile whatever the environment says. What
+    # is there is kept aside and put back.
+    rm -f "$prog/quarix.ini"
+    local_dir=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% </dev/null 2>/dev/null | tr -d '\r')" 2>/dev/null)
+    [ -d "$local_dir" ] || { fail "no LOCALAPPDATA folder [$local_dir]"; exit 1; }
+    settings=$local_dir/quarix/quarix.ini
+    [ -e "$local_dir/quarix" ] && mv "$local_dir/quarix" "$work/quarix-kept"
+    put_back() {
+        rm -rf "$local_dir/quarix"
+        [ -e "$work/quarix-kept" ] && mv "$work/quarix-kept" "$local_dir/quarix"
+    }
+    trap 'put_back; finish' EXIT
+    start_quarix
+    expect "a first start: entry 10" 10 "$(drv index "$MAIN" ComboBox 1)"
+    stop_quarix
+    [ -f "$settings" ] && echo "ok: closing creates quarix\\quarix.ini" || fail "no $settings"
+    grep -q '^\[POSITION\]' "$settings" && echo "ok: with the position" || fail "no position in it"
+    printf '[HASH]\r\nSelect=12\r\nLANG=de\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n' >"$settings"
+    start_quarix
+    expect "the user's settings are used" "12|140 120|Ö&ffnen" \
+        "$(drv index "$MAIN" ComboBox 1)|$(pos)|$(drv text "$MAIN" Button 1)"
+    click 6
+    expect "the about window reads the language there" "Deutsche Übersetzung" "$(drv text About Static 2)"
+    drv click About Button 1 >/dev/null
+    drv select "$MAIN" ComboBox 1 9 >/dev/null
+    expect "a pick is stored there" 9 "$(tr -d '\r' <"$settings" | sed -n 's/^Select=//p' | head -1)"
+    stop_quarix
+    [ -e "$prog/quarix.ini" ] && fail "a settings file appeared beside the program" || echo "ok: none beside the program"
+    ;;
 *)
     echo "unknown case $case_name"
     exit 2
