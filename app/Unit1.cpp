@@ -56,7 +56,9 @@ TForm1::TForm1()
     OnCreate = [this] { FormCreate(this); };
     OnClose = [this] {
         TCloseAction action = TCloseAction::caFree;
-        FormClose(this, action);
+        // A close handler that fails (a settings file that cannot be written)
+        // is reported in the error box; the window closes all the same.
+        tk::Application().Guard([&] { FormClose(this, action); });
     };
 }
 
@@ -76,10 +78,10 @@ void TForm1::FormCreate(tk::TForm*)
         LangCode = FirstCharacters(language, 5);
         const int32_t top = settings.ReadInteger(kSectionPosition, kKeyTop, kNoPosition);
         const int32_t left = settings.ReadInteger(kSectionPosition, kKeyLeft, kNoPosition);
-        if (top != kNoPosition)
-            SetTop(top);
-        if (left != kNoPosition)
-            SetLeft(left);
+        // A position off every monitor (a monitor since removed, a hand-edited
+        // file) keeps the centred placement.
+        if (top != kNoPosition || left != kNoPosition)
+            MoveOntoWorkArea(left != kNoPosition ? left : Left(), top != kNoPosition ? top : Top());
         settingsRead_ = true;
     }
 

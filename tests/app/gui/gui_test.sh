@@ -413,6 +413,36 @@ resources)
     expect "only system libraries" "advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll " "$dlls"
     [ -f "$app_dir/lang/en.ini" ] && [ -f "$app_dir/lang/de.ini" ] && echo "ok: languages beside the program" || fail "lang/"
     ;;
+minimised_close)
+    printf '[POSITION]\r\nTOP=120\r\nleft=140\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "the stored position" "140 120" "$(pos)"
+    drv syscommand "$MAIN" minimize >/dev/null
+    for _ in $(seq 1 50); do [ "$(pos)" != "140 120" ] && break; sleep 0.1; done
+    echo "minimised: $(pos)"
+    stop_quarix
+    expect "the restored top edge is stored" 120 "$(ini_value POSITION TOP)"
+    expect "the restored left edge is stored" 140 "$(ini_value POSITION left)"
+    start_quarix
+    expect "the next start opens where the window was" "140 120" "$(pos)"
+    stop_quarix
+    ;;
+off_screen_position)
+    start_quarix
+    centred=$(pos)
+    stop_quarix
+    for stored in "-32000 -32000" "5000 5000" "-3000 300" "300 -3000"; do
+        read -r left top <<<"$stored"
+        printf '[POSITION]\r\nTOP=%s\r\nleft=%s\r\n' "$top" "$left" >"$prog/quarix.ini"
+        start_quarix
+        expect "stored at $stored, off every monitor: centred" "$centred" "$(pos)"
+        stop_quarix
+    done
+    printf '[POSITION]\r\nTOP=900\r\nleft=1000\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "a window partly on the screen stays where it was" "1000 900" "$(pos)"
+    stop_quarix
+    ;;
 settings_locked)
     printf '[HASH]\r\nSelect=12\r\nLANG=EN\r\n\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n\r\n[MAIN]\r\nSelect=1\r\n' \
         >"$prog/quarix.ini"
@@ -442,6 +472,36 @@ settings_locked)
         fail "close wrote over it: $(tr -d '\r' <"$prog/quarix.ini" | tr '\n' ' ')"
     start_quarix
     expect "the next start has it all" "140 120|12" "$(pos)|$(drv index "$MAIN" ComboBox 1)"
+    stop_quarix
+    ;;
+settings_unwritable_at_close)
+    # Another program reads the file and lets nobody write it while the
+    # window closes. (Wine lets root write a read-only file, so that road
+    # of a failing write cannot be shown here.)
+    printf '[HASH]\r\nSelect=12\r\n\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n' >"$prog/quarix.ini"
+    cp "$prog/quarix.ini" "$work/original.ini"
+    start_quarix
+    hold_file "$prog/quarix.ini" reader
+    drv close "$MAIN" >/dev/null
+    text=$(drv msgtext "$BOX")
+    [[ "$text" == "Unable to write to "*"quarix.ini" ]] && echo "ok: the failure is reported" || fail "box: [$text]"
+    drv press "$BOX" OK >/dev/null
+    for _ in $(seq 1 100); do kill -0 "$quarix_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$quarix_pid" 2>/dev/null; then
+        fail "the window stays open"
+    else
+        wait "$quarix_pid"
+        expect "then the window closes" 0 "$?"
+        quarix_pid=""
+    fi
+    release_file
+    cmp -s "$work/original.ini" "$prog/quarix.ini" && echo "ok: the file is whole" || fail "the file changed"
+    ;;
+end_session)
+    start_quarix
+    centred=$(pos)
+    expect "the window lets the session end" 1 "$(drv endsession "$MAIN")"
+    expect "the session's end stores the position" "$centred" "$(ini_value POSITION left) $(ini_value POSITION TOP)"
     stop_quarix
     ;;
 unicode_files)
