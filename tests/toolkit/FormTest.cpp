@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <fstream>
 
 namespace {
@@ -172,7 +174,7 @@ TEST_F(ToolkitForm, ErrorBoxShowsTheMessageAndOkGoesOn)
     Drive("click \"Toolkit probe\" Button &Fail\n"
           "msgtext box:\"Toolkit probe\"\n"
           "title box:\"Toolkit probe\"\n"
-          "text box:\"Toolkit probe\" Button #2\n"
+          "text box:\"Toolkit probe\" Button #3\n"
           "press box:\"Toolkit probe\" OK\n"
           "waitgone box:\"Toolkit probe\"\n"
           "click \"Toolkit probe\" Button Odd\n"
@@ -182,6 +184,30 @@ TEST_F(ToolkitForm, ErrorBoxShowsTheMessageAndOkGoesOn)
           "text \"Toolkit probe\" Static 1\n",
           "Cannot open file \"gone.bin\"\n" + tk::Application().Title() + "\n&Abort\nUnknown error\nClicked 1\n");
     EXPECT_FALSE(tk::Application().Terminated());
+}
+
+TEST_F(ToolkitForm, EscapeAndTheCloseButtonOfTheErrorBoxGoOnAsOk)
+{
+    Drive("click \"Toolkit probe\" Button &Fail\n"
+          "key box:\"Toolkit probe\" Escape\n"
+          "waitgone box:\"Toolkit probe\"\n"
+          "click \"Toolkit probe\" Button &Fail\n"
+          "syscommand box:\"Toolkit probe\" close\n"
+          "waitgone box:\"Toolkit probe\"\n"
+          "click \"Toolkit probe\" Button &Count\n"
+          "text \"Toolkit probe\" Static 1\n",
+          "Clicked 1\n");
+    EXPECT_FALSE(tk::Application().Terminated());
+}
+
+TEST(ToolkitCom, InitializeEntersASingleThreadedApartment)
+{
+    // The shell's extensions in the file dialog and in ShellExecute need it.
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    ASSERT_EQ(CoGetApartmentType(&type, &qualifier), S_OK);
+    EXPECT_TRUE(type == APTTYPE_MAINSTA || type == APTTYPE_STA) << type;
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
 }
 
 TEST_F(ToolkitForm, OkMessageBoxCarriesTheApplicationTitle)

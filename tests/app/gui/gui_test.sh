@@ -443,6 +443,31 @@ off_screen_position)
     expect "a window partly on the screen stays where it was" "1000 900" "$(pos)"
     stop_quarix
     ;;
+error_box_keys)
+    hold_file "$work/digits.txt"
+    start_quarix
+    drv settext "$MAIN" Edit 1 "$DIGITS" >/dev/null
+    drv select "$MAIN" ComboBox 1 64 >/dev/null
+    click 2
+    drv find "$BOX" >/dev/null || fail "no error box"
+    drv key "$BOX" Escape >/dev/null
+    drv waitgone "$BOX" >/dev/null || fail "Escape leaves the error box open"
+    sleep 0.5
+    kill -0 "$quarix_pid" 2>/dev/null && echo "ok: Escape goes on" || fail "Escape ended the program"
+    click 2
+    drv syscommand "$BOX" close >/dev/null
+    drv waitgone "$BOX" >/dev/null || fail "the close button leaves the error box open"
+    sleep 0.5
+    kill -0 "$quarix_pid" 2>/dev/null && echo "ok: the close button goes on" || fail "the close button ended the program"
+    expect "the window still answers" "Please wait..." "$(label 3)"
+    click 2
+    expect "the Abort button's caption" "&Abort" "$(drv text "$BOX" Button 2)"
+    drv press "$BOX" Abort >/dev/null
+    wait "$quarix_pid"
+    expect "Abort ends the program" 1 "$?"
+    quarix_pid=""
+    release_file
+    ;;
 settings_locked)
     printf '[HASH]\r\nSelect=12\r\nLANG=EN\r\n\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n\r\n[MAIN]\r\nSelect=1\r\n' \
         >"$prog/quarix.ini"
