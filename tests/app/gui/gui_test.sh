@@ -588,6 +588,14 @@ local_app_data)
     stop_quarix
     [ -e "$prog/quarix.ini" ] && fail "a settings file appeared beside the program" || echo "ok: none beside the program"
     ;;
+clipboard_owner)
+    start_quarix MD5 "$DIGITS"
+    click 3
+    expect "copied" "$MD5_DIGITS" "$(drv getclip)"
+    owner=$(drv clipowner)
+    [[ "$owner" == "$MAIN"* ]] && echo "ok: the main window owns the clipboard" || fail "clipboard owner: [$owner]"
+    stop_quarix
+    ;;
 *)
     echo "unknown case $case_name"
     exit 2
