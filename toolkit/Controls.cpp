@@ -153,7 +153,9 @@ void TEdit::SetReadOnly(bool readOnly) { SendMessageW(Handle(), EM_SETREADONLY, 
 void TEdit::PasteFromClipboard() { SendMessageW(Handle(), WM_PASTE, 0, 0); }
 
 TLabel::TLabel(TForm& owner, TControlDesign design)
-    : TControl(owner, L"STATIC", SS_NOTIFY | (design.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP), 0, std::move(design))
+    : TControl(owner, L"STATIC",
+               SS_NOTIFY | (design.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP) | (design.noPrefix ? SS_NOPREFIX : 0), 0,
+               std::move(design))
 {
     ApplyDpi(owner.Dpi());
 }

@@ -529,6 +529,25 @@ end_session)
     expect "the session's end stores the position" "$centred" "$(ini_value POSITION left) $(ini_value POSITION TOP)"
     stop_quarix
     ;;
+prefix_labels)
+    tom="$work/Tom & Jerry.avi"
+    printf 'abc' >"$tom"
+    printf '[MAIN]\r\nTRANSLATE=Tom & Jerry\r\n[ABOUT]\r\nInfo1=Fish & Chips\r\nInfo2=A & B%%sC && D%%sE\r\n' \
+        >"$prog/lang/xx.ini"
+    printf '[HASH]\r\nLANG=xx\r\n' >"$prog/quarix.ini"
+    start_quarix "$(winpath "$tom")"
+    expect "the file line shows the name" "File: Tom & Jerry.avi 3.00 B" "$(label 5)"
+    has_style "the file line shows & as it is" $SS_NOPREFIX "$MAIN" Static 5
+    expect "the translator" "Tom & Jerry" "$(label 6)"
+    has_style "the translator's & as it is" $SS_NOPREFIX "$MAIN" Static 6
+    has_style "the status line too" $SS_NOPREFIX "$MAIN" Static 3
+    click 6
+    expect "Info1" "Fish & Chips" "$(drv text About Static 2)"
+    has_style "Info1's & as it is" $SS_NOPREFIX About Static 2
+    has_style "Info2's & as it is" $SS_NOPREFIX About Static 3
+    drv click About Button 1 >/dev/null
+    stop_quarix
+    ;;
 unicode_files)
     utf16_file $'[MAIN]\r\nOpen=Ö&ffnen\r\nClose=Schl&ießen\r\n[Program]\r\nHashok=Alles gut ✓\r\n' >"$prog/lang/en.ini"
     utf16_file $'[HASH]\r\nSelect=12\r\nLANG=En\r\n' >"$prog/quarix.ini"
