@@ -170,7 +170,8 @@ TRect TLabel::ScaledRect(int32_t dpi) const
 {
     TRect bounds = TControl::ScaledRect(dpi);
     if (design_.width == 0) {
-        const SIZE extent = CaptionExtent(0, 0);
+        // Measured as it is drawn: "&" counts as a character where the label shows it.
+        const SIZE extent = CaptionExtent(design_.noPrefix ? DT_NOPREFIX : 0, 0);
         bounds.width = extent.cx;
         bounds.height = extent.cy;
     }

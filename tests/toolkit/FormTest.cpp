@@ -75,6 +75,7 @@ public:
     tk::TLabel Status{*this, {.caption = "Ready", .left = 8, .top = 170}};
     tk::TLabel Wrapped{*this, {.caption = "A label that wraps", .left = 200, .top = 170, .width = 60, .height = 40,
                                .wordWrap = true, .fontHeight = 16}};
+    tk::TLabel Named{*this, {.caption = "Tom & Jerry", .left = 270, .top = 170, .noPrefix = true}};
     tk::TOpenDialog Dialog{{.filter = "All files|*.*|Exe|*.exe;*.dll", .readOnlyChecked = true,
                             .fileMustExist = true, .resizable = true, .detailView = true}};
 
@@ -327,6 +328,23 @@ TEST_F(ToolkitForm, AutoSizeFitsTheCaption)
     // A fixed label keeps its design rectangle whatever its caption.
     form.Wrapped.SetCaption("A much longer text that wraps onto more lines");
     EXPECT_EQ(form.Wrapped.BoundsRect(), tk::ScaleRect({200, 170, 60, 40}, form.Dpi()));
+}
+
+TEST_F(ToolkitForm, ALabelOfDataIsMeasuredWithItsAmpersands)
+{
+    // Shown with SS_NOPREFIX, "&" takes room of its own: the auto-size
+    // measures the text the same way, or its end would be cut off.
+    EXPECT_NE(GetWindowLongPtrW(form.Named.Handle(), GWL_STYLE) & SS_NOPREFIX, 0);
+    const std::wstring text = L"Tom & Jerry";
+    const HDC dc = GetDC(form.Named.Handle());
+    const HGDIOBJ previous = SelectObject(dc, form.Font());
+    RECT whole{}, prefixed{};
+    DrawTextW(dc, text.c_str(), static_cast<int32_t>(text.size()), &whole, DT_CALCRECT | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), static_cast<int32_t>(text.size()), &prefixed, DT_CALCRECT);
+    SelectObject(dc, previous);
+    ReleaseDC(form.Named.Handle(), dc);
+    EXPECT_GT(whole.right, prefixed.right);
+    EXPECT_EQ(form.Named.BoundsRect().width, whole.right - whole.left);
 }
 
 TEST_F(ToolkitForm, RepaintLeavesNothingToPaint)
