@@ -153,8 +153,10 @@ void TForm1::Button7Click(tk::TControl*) { Close(); }
 
 void TForm1::Button8Click(tk::TControl*)
 {
-    if (!hashin.Text().empty())
-        ShellOpen(VirusScanAddress(hashin.Text()), 0);
+    const std::string address = VirusScanTarget(hashin.Text());
+    // Shown: a browser that is not running yet starts with a visible window.
+    if (!address.empty())
+        ShellOpen(address, SW_SHOWNORMAL);
 }
 
 void TForm1::Button9Click(tk::TControl*)

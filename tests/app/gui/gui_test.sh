@@ -607,6 +607,50 @@ local_app_data)
     stop_quarix
     [ -e "$prog/quarix.ini" ] && fail "a settings file appeared beside the program" || echo "ok: none beside the program"
     ;;
+virus_scan_limits)
+    bin=$work/bin
+    mkdir -p "$bin"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/opened.txt" >"$bin/xdg-open"
+    chmod +x "$bin/xdg-open"
+    export PATH="$bin:$PATH"
+    start_quarix
+    for dots in . .. ...; do
+        drv settext "$MAIN" Edit 3 "$dots" >/dev/null
+        click 8
+        no_box "the text $dots shows nothing"
+        [ -e "$work/opened.txt" ] && fail "$dots opened $(cat "$work/opened.txt")" || echo "ok: $dots opens nothing"
+    done
+    drv settext "$MAIN" Edit 3 "$(head -c 3000 /dev/zero | tr '\0' 'a')" >/dev/null
+    click 8
+    expect "an overlong address is refused" \
+        "The virus-scan address would be 3039 characters long, more than the 2048 a web address may have; nothing was opened." \
+        "$(message)"
+    sleep 1
+    [ -e "$work/opened.txt" ] && fail "the long text opened something" || echo "ok: nothing opened"
+    drv settext "$MAIN" Edit 3 "$MD5_DIGITS" >/dev/null
+    click 8
+    for _ in $(seq 1 100); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
+    expect "the program goes on" "https://www.virustotal.com/latest-scan/$MD5_DIGITS" "$(cat "$work/opened.txt" 2>/dev/null)"
+    stop_quarix
+    ;;
+virus_scan_shown)
+    # The shell starts the https handler with the program's show command:
+    # a recorder in the browser's place writes down what it got.
+    key='HKCR\https\shell\open\command'
+    original=$(wine reg query "$key" /ve </dev/null 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_[A-Z_]*SZ    //p')
+    cp "$recorder" "$work/recorder.exe"
+    restore_handler() { wine reg add "$key" /ve /t REG_EXPAND_SZ /d "$original" /f </dev/null >/dev/null 2>&1; }
+    trap 'restore_handler; finish' EXIT
+    wine reg add "$key" /ve /d "\"$(winpath "$work/recorder.exe")\" \"%1\"" /f </dev/null >/dev/null 2>&1
+    start_quarix
+    drv settext "$MAIN" Edit 3 "$MD5_DIGITS" >/dev/null
+    click 8
+    for _ in $(seq 1 100); do [ -s "$work/recorder.exe.txt" ] && break; sleep 0.1; done
+    expect "the page is opened shown (SW_SHOWNORMAL)" \
+        "show=1 flags=1 url=https://www.virustotal.com/latest-scan/$MD5_DIGITS" \
+        "$(tr -d '\r' <"$work/recorder.exe.txt" 2>/dev/null)"
+    stop_quarix
+    ;;
 clipboard_owner)
     start_quarix MD5 "$DIGITS"
     click 3
