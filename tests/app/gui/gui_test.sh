@@ -651,6 +651,22 @@ virus_scan_shown)
         "$(tr -d '\r' <"$work/recorder.exe.txt" 2>/dev/null)"
     stop_quarix
     ;;
+read_only_argument)
+    head -c 1536 /dev/zero >"$work/readonly.bin"
+    chmod a-w "$work/readonly.bin"
+    start_quarix "$(winpath "$work/readonly.bin")"
+    no_box "a read-only file at start"
+    expect "the size probe goes on" "File: readonly.bin 1.50 KiB" "$(label 5)"
+    expect "and the rest of the start" 2 "$(drv count "$MAIN" ComboBox 2)"
+    stop_quarix
+    ;;
+compare_empty_computed)
+    start_quarix
+    drv settext "$MAIN" Edit 2 "$MD5_DIGITS" >/dev/null
+    click 5
+    no_box "compare with an empty computed digest"
+    stop_quarix
+    ;;
 clipboard_owner)
     start_quarix MD5 "$DIGITS"
     click 3
