@@ -121,6 +121,12 @@ utf16_file() { # text: UTF-16LE with its mark, as Windows editors save
     printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE
 }
 SS_NOPREFIX=0x80
+fake_browser() { # winebrowser hands web addresses to xdg-open: this one writes them to opened.txt
+    mkdir -p "$work/bin"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/opened.txt" >"$work/bin/xdg-open"
+    chmod +x "$work/bin/xdg-open"
+    export PATH="$work/bin:$PATH"
+}
 
 MD5_DIGITS=25f9e794323b453885f5181f1b624d0b
 printf '123456789' >"$work/digits.txt"
@@ -305,11 +311,7 @@ context_menu)
     stop_quarix
     ;;
 virus_scan)
-    bin=$work/bin
-    mkdir -p "$bin"
-    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/opened.txt" >"$bin/xdg-open"
-    chmod +x "$bin/xdg-open"
-    export PATH="$bin:$PATH"
+    fake_browser
     start_quarix
     click 8
     sleep 1
@@ -411,7 +413,7 @@ resources)
         grep -qF "$needle" <<<"$rc" && echo "ok: manifest $needle" || fail "manifest lacks $needle"
     done
     dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
-    expect "only system libraries" "advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll " "$dlls"
+    expect "only system libraries" "advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll " "$dlls"
     [ -f "$app_dir/lang/en.ini" ] && [ -f "$app_dir/lang/de.ini" ] && echo "ok: languages beside the program" || fail "lang/"
     ;;
 minimised_close)
@@ -609,11 +611,7 @@ local_app_data)
     [ -e "$prog/quarix.ini" ] && fail "a settings file appeared beside the program" || echo "ok: none beside the program"
     ;;
 virus_scan_limits)
-    bin=$work/bin
-    mkdir -p "$bin"
-    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/opened.txt" >"$bin/xdg-open"
-    chmod +x "$bin/xdg-open"
-    export PATH="$bin:$PATH"
+    fake_browser
     start_quarix
     for dots in . .. ...; do
         drv settext "$MAIN" Edit 3 "$dots" >/dev/null
