@@ -65,9 +65,12 @@ TForm1::TForm1()
 void TForm1::FormCreate(tk::TForm*)
 {
     const int32_t arguments = ParamCount();
+    // File arguments are made absolute now, once: the open dialog changes
+    // the current folder, and a relative name would then name another file.
     if (arguments == 1) {
-        Datei.SetText(ParamStr(1));
-        ShowFileLine(ParamStr(1));
+        const std::string fileName = ExpandFileName(ParamStr(1));
+        Datei.SetText(fileName);
+        ShowFileLine(fileName);
     }
 
     std::string language;
@@ -95,7 +98,7 @@ void TForm1::FormCreate(tk::TForm*)
 
     if (arguments == 2) {
         ComboBox1.SetText(ParamStr(1));
-        Datei.SetText(ParamStr(2));
+        Datei.SetText(ExpandFileName(ParamStr(2)));
         Button2.Click();
     }
 }

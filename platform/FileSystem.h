@@ -8,6 +8,10 @@ bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& folder);
 // Creates `folder` and every missing folder above it; false on failure.
 bool ForceDirectories(const std::string& folder);
+// `fileName` made absolute against the current folder as it is now (on
+// Windows as the system resolves it, "." and ".." taken out); an empty name
+// stays empty.
+std::string ExpandFileName(const std::string& fileName);
 // Deletes a file; false when it could not be deleted.
 bool RemoveFile(const std::string& fileName);
 

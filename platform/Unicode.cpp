@@ -6,8 +6,11 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Reads one code point from `text` at `i`, advancing `i`.
-char32_t DecodeUtf8(std::string_view text, size_t& i)
+bool IsSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
+
+// Reads one code point from `text` at `i`, advancing `i`. With
+// `keepSurrogates` (WTF-8) an encoded surrogate is taken as it stands.
+char32_t DecodeUtf8(std::string_view text, size_t& i, bool keepSurrogates)
 {
     const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     const uint8_t lead = byte(i++);
@@ -30,7 +33,7 @@ char32_t DecodeUtf8(std::string_view text, size_t& i)
             return kReplacement; // the byte that broke the sequence starts the next one
         cp = (cp << 6) | (byte(i++) & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    if (cp < min || cp > 0x10FFFF || (IsSurrogate(cp) && !keepSurrogates))
         return kReplacement;
     return cp;
 }
@@ -57,14 +60,12 @@ void AppendUtf8(std::string& out, char32_t cp)
 std::atomic<int32_t> defaultCodePage{CP_UTF8_CODEPAGE};
 std::atomic<int32_t> fileSystemCodePage{CP_UTF8_CODEPAGE};
 
-} // namespace
-
-std::u16string Utf8ToUtf16(std::string_view text)
+std::u16string DecodeToUtf16(std::string_view text, bool keepSurrogates)
 {
     std::u16string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const char32_t cp = DecodeUtf8(text, i);
+        const char32_t cp = DecodeUtf8(text, i, keepSurrogates);
         if (cp >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
             out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
@@ -75,7 +76,7 @@ std::u16string Utf8ToUtf16(std::string_view text)
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text)
+std::string EncodeUtf16(std::u16string_view text, bool keepSurrogates)
 {
     std::string out;
     out.reserve(text.size());
@@ -84,7 +85,7 @@ std::string Utf16ToUtf8(std::u16string_view text)
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+        } else if (IsSurrogate(cp) && !keepSurrogates) {
             cp = kReplacement;
         }
         AppendUtf8(out, cp);
@@ -92,16 +93,26 @@ std::string Utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
+} // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text) { return DecodeToUtf16(text, false); }
+
+std::string Utf16ToUtf8(std::u16string_view text) { return EncodeUtf16(text, false); }
+
+std::u16string Wtf8ToUtf16(std::string_view text) { return DecodeToUtf16(text, true); }
+
+std::string Utf16ToWtf8(std::u16string_view text) { return EncodeUtf16(text, true); }
+
 #ifdef _WIN32
 std::wstring Utf8ToWide(std::string_view text)
 {
-    const std::u16string u16 = Utf8ToUtf16(text);
+    const std::u16string u16 = Wtf8ToUtf16(text);
     return std::wstring(u16.begin(), u16.end());
 }
 
 std::string WideToUtf8(std::wstring_view text)
 {
-    return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+    return Utf16ToWtf8(std::u16string(text.begin(), text.end()));
 }
 #endif
 

@@ -10,7 +10,16 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // Encodes UTF-16; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// WTF-8: UTF-8 that also carries an unpaired surrogate, as the three bytes
+// its code point would take, so that every UTF-16 string round-trips. File
+// names on Windows may hold such surrogates; well-formed text is the same
+// in both forms.
+std::string Utf16ToWtf8(std::u16string_view text);
+std::u16string Wtf8ToUtf16(std::string_view text);
+
 #ifdef _WIN32
+// The conversions at the Windows API boundary, lossless both ways (WTF-8):
+// a name Windows can hold comes back to the API as it was.
 std::wstring Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::wstring_view text);
 #endif

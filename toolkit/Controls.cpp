@@ -5,6 +5,7 @@
 #include "toolkit/ListRules.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tk {
 
@@ -100,8 +101,11 @@ HFONT TControl::Font() const { return ownFont_ ? ownFont_.get() : owner_.Font();
 
 void TControl::ApplyDpi(int32_t dpi)
 {
+    // The control draws with its old font until WM_SETFONT hands it the new
+    // one: the old one is deleted only after that.
+    TFontHandle previous;
     if (design_.fontHeight > 0)
-        ownFont_ = CreateMessageFont(dpi, design_.fontHeight);
+        previous = std::exchange(ownFont_, CreateMessageFont(dpi, design_.fontHeight));
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
     ApplyLayout();
 }

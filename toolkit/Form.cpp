@@ -5,6 +5,8 @@
 #include "toolkit/Controls.h"
 #include "toolkit/SystemFunctions.h"
 
+#include <utility>
+
 namespace tk {
 
 namespace {
@@ -19,13 +21,24 @@ BOOL CALLBACK TakeFirstIconName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found)
     return FALSE;
 }
 
-HICON ProgramIcon(HINSTANCE instance, int32_t size)
+// Its frame nearest to `size` (scaled when none fits); `flags` LR_SHARED for
+// the class icons, 0 for icons the caller destroys.
+HICON ProgramIcon(HINSTANCE instance, int32_t size, UINT flags)
 {
     LPCWSTR name = nullptr;
     EnumResourceNamesW(instance, RT_GROUP_ICON, TakeFirstIconName, reinterpret_cast<LONG_PTR>(&name));
     if (!name)
         return nullptr;
-    return static_cast<HICON>(LoadImageW(instance, name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR | LR_SHARED));
+    return static_cast<HICON>(LoadImageW(instance, name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR | flags));
+}
+
+// The icon size `metric` (SM_CXICON, SM_CXSMICON) at `dpi`.
+int32_t IconSize(int32_t metric, int32_t dpi)
+{
+    if (const auto forDpi = SystemFunction<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi"))
+        if (const int32_t size = forDpi(metric, static_cast<UINT>(dpi)); size > 0)
+            return size;
+    return MulDiv(GetSystemMetrics(metric), dpi, SystemDpi());
 }
 
 void RegisterFormClass()
@@ -38,8 +51,8 @@ void RegisterFormClass()
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = TForm::WindowProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = ProgramIcon(instance, GetSystemMetrics(SM_CXICON));
-    windowClass.hIconSm = ProgramIcon(instance, GetSystemMetrics(SM_CXSMICON));
+    windowClass.hIcon = ProgramIcon(instance, GetSystemMetrics(SM_CXICON), LR_SHARED);
+    windowClass.hIconSm = ProgramIcon(instance, GetSystemMetrics(SM_CXSMICON), LR_SHARED);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kFormClass;
@@ -111,6 +124,7 @@ TForm::TForm(const TFormDesign& design) : design_(design)
         RaiseLastWin32Error("CreateWindowEx");
     dpi_ = WindowDpi(handle_);
     font_ = CreateMessageFont(dpi_);
+    ApplyIcons();
     SizeFrame();
     CentreOnDesktop();
 }
@@ -122,6 +136,16 @@ TForm::~TForm()
 }
 
 LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // No exception may leave a window procedure: it cannot cross the system's
+    // frames (the 32-bit build ends in std::terminate, x64 may swallow it).
+    // So every message reaches our code through the guard and its error box.
+    LRESULT result = 0;
+    Application().Guard([&] { result = RouteMessage(window, message, wParam, lParam); });
+    return result;
+}
+
+LRESULT TForm::RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -177,10 +201,12 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_DPICHANGED: {
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        // The system's frame for the new DPI, place and size in one move:
+        // it keeps the window where the user drags it between monitors.
+        const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
         ApplyDpi(HIWORD(wParam));
-        SetWindowPos(handle_, nullptr, suggested->left, suggested->top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     default:
@@ -204,12 +230,29 @@ void TForm::Unregister(int32_t id)
 
 void TForm::ApplyDpi(int32_t dpi)
 {
+    TFontHandle font = CreateMessageFont(dpi);
     dpi_ = dpi;
-    font_ = CreateMessageFont(dpi);
+    // WM_SETFONT leaves a font ours to keep alive while a control draws with
+    // it: the old one goes only once every control has the new one (if a
+    // control's change raises, it stays until the next change).
+    previousFont_ = std::exchange(font_, std::move(font));
     for (TControl* control : controls_)
         if (control)
             control->ApplyDpi(dpi);
-    SizeFrame();
+    previousFont_.reset();
+    ApplyIcons();
+}
+
+void TForm::ApplyIcons()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    TIconHandle bigIcon(ProgramIcon(instance, IconSize(SM_CXICON, dpi_), 0));
+    TIconHandle smallIcon(ProgramIcon(instance, IconSize(SM_CXSMICON, dpi_), 0));
+    // The window takes the new icons before the old ones are destroyed.
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    bigIcon_ = std::move(bigIcon);
+    smallIcon_ = std::move(smallIcon);
 }
 
 void TForm::SizeFrame()

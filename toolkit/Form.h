@@ -77,11 +77,15 @@ public:
     // The window procedure of every form (public for the window class only).
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 private:
+    static LRESULT RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     friend class TControl;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     int32_t Register(TControl* control);
     void Unregister(int32_t id);
+    // Fonts, controls and icons for `dpi`; the frame is the caller's.
     void ApplyDpi(int32_t dpi);
+    // The window's icons at its DPI.
+    void ApplyIcons();
     void SizeFrame();
     void CloseNow();
 
@@ -89,6 +93,9 @@ private:
     TFormDesign design_;
     int32_t dpi_ = kDesignDpi;
     TFontHandle font_;
+    TFontHandle previousFont_; // kept while a control may still draw with it
+    TIconHandle bigIcon_;
+    TIconHandle smallIcon_;
     std::vector<TControl*> controls_;
     bool modal_ = false;
     HWND lastFocus_ = nullptr;

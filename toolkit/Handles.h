@@ -13,6 +13,11 @@ struct TGdiObjectDeleter {
 };
 using TFontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, TGdiObjectDeleter>;
 
+struct TIconDeleter {
+    void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
+};
+using TIconHandle = std::unique_ptr<std::remove_pointer_t<HICON>, TIconDeleter>;
+
 struct TKernelHandleDeleter {
     void operator()(HANDLE handle) const noexcept { CloseHandle(handle); }
 };

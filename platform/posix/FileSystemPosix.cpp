@@ -18,6 +18,20 @@ bool DirectoryExists(const std::string& folder)
     return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string ExpandFileName(const std::string& fileName)
+{
+    if (fileName.empty() || fileName.front() == '/')
+        return fileName;
+    std::string folder(4096, '\0');
+    while (!::getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE)
+            return fileName;
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder + (folder.back() == '/' ? "" : "/") + fileName;
+}
+
 bool ForceDirectories(const std::string& folder)
 {
     if (folder.empty())

@@ -58,6 +58,22 @@ bool ForceDirectories(const std::string& folder)
     return CreateDirectoryW(ToLongPath(parent).c_str(), nullptr) != 0 || DirectoryExists(parent);
 }
 
+std::string ExpandFileName(const std::string& fileName)
+{
+    if (fileName.empty())
+        return fileName;
+    const std::wstring name = Utf8ToWide(fileName);
+    const DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return fileName;
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed)
+        return fileName;
+    full.resize(written);
+    return WideToUtf8(full);
+}
+
 bool RemoveFile(const std::string& fileName) { return DeleteFileW(ToLongPath(fileName).c_str()) != 0; }
 
 std::string SystemErrorMessage(int32_t errorCode)

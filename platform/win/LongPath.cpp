@@ -1,9 +1,36 @@
 #include "platform/win/LongPath.h"
 
 #include "platform/Unicode.h"
+#include "platform/Wow64Path.h"
 #include "platform/win/WinApi.h"
 
 #include <vector>
+
+namespace {
+
+// A 32-bit program on 64-bit Windows.
+bool RunsUnderWow64()
+{
+    static const bool wow64 = [] {
+        BOOL redirected = FALSE;
+        return IsWow64Process(GetCurrentProcess(), &redirected) && redirected;
+    }();
+    return wow64;
+}
+
+// Under WOW64 the System32 of a path means the real one: Sysnative.
+std::wstring NativeSystemPath(const std::wstring& absolute)
+{
+    if (!RunsUnderWow64())
+        return absolute;
+    wchar_t folder[MAX_PATH + 1] = {};
+    const UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH)
+        return absolute;
+    return Utf8ToWide(System32ToSysnative(WideToUtf8(absolute), WideToUtf8(std::wstring(folder, length))));
+}
+
+} // namespace
 
 std::wstring ToLongPath(const std::string& path)
 {
@@ -22,7 +49,7 @@ std::wstring ToLongPath(const std::string& path)
     const DWORD written = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
     if (written == 0 || written >= needed)
         return wide;
-    std::wstring absolute(full.data(), written);
+    const std::wstring absolute = NativeSystemPath(std::wstring(full.data(), written));
     if (absolute.rfind(L"\\\\.\\", 0) == 0)
         return absolute; // devices keep their own form
     if (absolute.rfind(L"\\\\", 0) == 0)

@@ -4,5 +4,7 @@
 #include <string>
 
 // The UTF-16 form of `path` that the wide API accepts beyond MAX_PATH:
-// made absolute and given the "\\?\" (or "\\?\UNC\") prefix.
+// made absolute and given the "\\?\" (or "\\?\UNC\") prefix. In a 32-bit
+// program on 64-bit Windows a path into System32 goes to Sysnative, the
+// folder that name means everywhere else.
 std::wstring ToLongPath(const std::string& path);

@@ -59,6 +59,54 @@ TEST(EncodingTest, MalformedUtf8BecomesReplacementCharacters)
     EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
 }
 
+TEST(EncodingTest, Wtf8KeepsUnpairedSurrogatesBothWays)
+{
+    const struct {
+        std::u16string utf16;
+        std::string wtf8;
+    } cases[] = {
+        {u"a\xD800" u"b", "a\xED\xA0\x80" "b"},
+        {u"\xDC00", "\xED\xB0\x80"},
+        {u"x\xD83D", "x\xED\xA0\xBD"},
+        {u"\xDBFF\xDBFF\xDC00", "\xED\xAF\xBF\xF4\x8F\xB0\x80"},
+        {u"\xDC00\xD800", "\xED\xB0\x80\xED\xA0\x80"},
+        {u"\xD83D\xDE00 \x00E4", "\xF0\x9F\x98\x80 \xC3\xA4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf16ToWtf8(c.utf16), c.wtf8);
+        EXPECT_EQ(Wtf8ToUtf16(c.wtf8), c.utf16);
+    }
+    // Bytes that are no encoding of anything stay replacement characters,
+    // and the strict conversions keep replacing surrogates.
+    EXPECT_EQ(Wtf8ToUtf16("a\xFF" "b\xE2\x82"), u"a\xFFFD" u"b\xFFFD");
+    EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\xFFFD");
+    EXPECT_EQ(Utf16ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
+}
+
+TEST(FileSystemTest, ExpandFileNameResolvesAgainstTheCurrentFolderOfNow)
+{
+    std::string folder = PathToUtf8(std::filesystem::current_path());
+#ifdef _WIN32
+    const char separator = '\\';
+    const std::string absolute = "C:\\data\\x.bin";
+#else
+    const char separator = '/';
+    const std::string absolute = "/data/x.bin";
+#endif
+    if (folder.back() != separator)
+        folder += separator;
+    EXPECT_EQ(ExpandFileName("x \xC3\xA4.bin"), folder + "x \xC3\xA4.bin");
+    EXPECT_EQ(ExpandFileName(absolute), absolute);
+    EXPECT_EQ(ExpandFileName(""), "");
+    // The name, once expanded, no longer follows the current folder.
+    TempFolder other;
+    const std::string expanded = ExpandFileName("x.bin");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(other.Path());
+    EXPECT_NE(ExpandFileName("x.bin"), expanded);
+    std::filesystem::current_path(before);
+}
+
 TEST(Base64Test, StandardAlphabetWithPadding)
 {
     for (const auto& [text, code] : std::vector<std::pair<std::string, std::string>>{

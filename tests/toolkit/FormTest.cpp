@@ -297,7 +297,14 @@ TEST_F(ToolkitForm, ControlsSitAtTheirDesignScaledToTheDpi)
     LOGFONTW before{};
     GetObjectW(form.Font(), sizeof(before), &before);
     const int32_t higher = dpi * 3 / 2;
-    RECT suggested{10, 20, 10 + tk::ScaleValue(400, higher), 20 + tk::ScaleValue(220, higher)};
+    // The frame Windows suggests: the scaled client area in borders (here the
+    // present ones: wine draws every frame at the system's DPI).
+    RECT frame{};
+    GetWindowRect(form.Handle(), &frame);
+    const int32_t borderWidth = (frame.right - frame.left) - client.right;
+    const int32_t borderHeight = (frame.bottom - frame.top) - client.bottom;
+    RECT suggested{10, 20, 10 + tk::ScaleValue(400, higher) + borderWidth,
+                   20 + tk::ScaleValue(220, higher) + borderHeight};
     SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(higher, higher), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(form.Dpi(), higher);
     EXPECT_EQ(form.Count.BoundsRect(), tk::ScaleRect({8, 8, 75, 25}, higher));

@@ -136,6 +136,9 @@ DIGITS=$(winpath "$work/digits.txt")
 ABC=$(winpath "$work/abc.txt")
 KIB=$(winpath "$work/kib.bin")
 
+# Sourced by another case list (gui_platform_test.sh): the harness only.
+[ "${QUARIX_GUI_HARNESS_ONLY:-0}" = 1 ] && return 0
+
 case "$case_name" in
 no_arguments)
     start_quarix
@@ -408,7 +411,7 @@ resources)
     grep -qF "FILEVERSION ${version:-?}" <<<"$rc" && echo "ok: file version $version" || fail "file version"
     grep -qF "VALUE \"FileVersion\", \"${version//, /.}\"" <<<"$rc" && echo "ok: version text" || fail "version text"
     grep -q '^1 14 /\* RT_GROUP_ICON' <<<"$rc" && echo "ok: icon" || fail "no icon 1"
-    for needle in 'level=""asInvoker""' '>true/pm</dpiAware>' '>PerMonitorV2</dpiAwareness>' \
+    for needle in 'level=""asInvoker""' '>true/pm</dpiAware>' '>PerMonitorV2, PerMonitor</dpiAwareness>' \
                   'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""'; do
         grep -qF "$needle" <<<"$rc" && echo "ok: manifest $needle" || fail "manifest lacks $needle"
     done
