@@ -41,12 +41,14 @@ std::string FileSizeToText(int64_t size) { return FileSizeToText(size, UserDecim
 std::string FileSizeToText(int64_t size, const std::string& decimalSeparator)
 {
     static constexpr const char* kPrefix[9] = {"", "Ki", "Mi", "Gi", "Ti", "Pi", "Ei", "Zi", "Yi"};
+    // i = floor(log1024(size)), counted exactly: a floating-point logarithm
+    // can come out a hair below a whole number at exact powers of 1024 (the
+    // 32-bit build's x87 one among them), which would show 1 MiB as 1024.00 KiB.
     // An empty file has no logarithm: it counts as bytes.
     int32_t i = 0;
-    if (size > 0)
-        i = static_cast<int32_t>(std::floor(std::log(static_cast<double>(size)) / std::log(1024.0)));
-    i = std::clamp(i, 0, 8);
-    const double value = static_cast<double>(size) / std::pow(1024.0, i);
+    while (i < 6 && (size >> (10 * (i + 1))) > 0)
+        ++i;
+    const double value = std::ldexp(static_cast<double>(size), -10 * i);
     char digits[64];
     const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
     std::string text(digits, end);

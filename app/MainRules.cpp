@@ -1,6 +1,7 @@
 #include "app/MainRules.h"
 
 #include "platform/AsciiText.h"
+#include "platform/Format.h"
 
 bool SameDigest(const std::string& computed, const std::string& expected)
 {
@@ -42,4 +43,15 @@ std::string PercentEncode(const std::string& text)
 std::string VirusScanAddress(const std::string& digestText)
 {
     return std::string(kVirusScanBase) + "/latest-scan/" + PercentEncode(digestText);
+}
+
+std::string VirusScanTarget(const std::string& digestText)
+{
+    if (digestText.find_first_not_of('.') == std::string::npos)
+        return std::string();
+    const std::string address = VirusScanAddress(digestText);
+    if (address.size() > kMaxUrlLength)
+        throw EVirusScanAddressError(Format(SVirusScanAddressTooLong, {static_cast<uint64_t>(address.size()),
+                                                                       static_cast<uint64_t>(kMaxUrlLength)}));
+    return address;
 }

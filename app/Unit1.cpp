@@ -56,7 +56,9 @@ TForm1::TForm1()
     OnCreate = [this] { FormCreate(this); };
     OnClose = [this] {
         TCloseAction action = TCloseAction::caFree;
-        FormClose(this, action);
+        // A close handler that fails (a settings file that cannot be written)
+        // is reported in the error box; the window closes all the same.
+        tk::Application().Guard([&] { FormClose(this, action); });
     };
 }
 
@@ -79,10 +81,11 @@ void TForm1::FormCreate(tk::TForm*)
         LangCode = FirstCharacters(language, 5);
         const int32_t top = settings.ReadInteger(kSectionPosition, kKeyTop, kNoPosition);
         const int32_t left = settings.ReadInteger(kSectionPosition, kKeyLeft, kNoPosition);
-        if (top != kNoPosition)
-            SetTop(top);
-        if (left != kNoPosition)
-            SetLeft(left);
+        // A position off every monitor (a monitor since removed, a hand-edited
+        // file) keeps the centred placement.
+        if (top != kNoPosition || left != kNoPosition)
+            MoveOntoWorkArea(left != kNoPosition ? left : Left(), top != kNoPosition ? top : Top());
+        settingsRead_ = true;
     }
 
     std::vector<std::string> languages;
@@ -153,8 +156,10 @@ void TForm1::Button7Click(tk::TControl*) { Close(); }
 
 void TForm1::Button8Click(tk::TControl*)
 {
-    if (!hashin.Text().empty())
-        ShellOpen(VirusScanAddress(hashin.Text()), 0);
+    const std::string address = VirusScanTarget(hashin.Text());
+    // Shown: a browser that is not running yet starts with a visible window.
+    if (!address.empty())
+        ShellOpen(address, SW_SHOWNORMAL);
 }
 
 void TForm1::Button9Click(tk::TControl*)
@@ -180,6 +185,10 @@ void TForm1::ComboBox2Change(tk::TControl*)
 
 void TForm1::FormClose(tk::TForm*, TCloseAction&)
 {
+    // A start that could not read the settings never applied the stored
+    // position: writing the window's one would replace it unseen.
+    if (!settingsRead_)
+        return;
     TIniFile settings(SettingsFilePath());
     settings.WriteInteger(kSectionPosition, kKeyTop, Top());
     settings.WriteInteger(kSectionPosition, kKeyLeft, Left());

@@ -41,10 +41,11 @@ public:
     tk::TEdit hashin{*this, {.caption = "", .left = 104, .top = 48, .width = 656, .height = 23}};
     tk::TLabel Label1{*this, {.caption = "File", .left = 27, .top = 17}};
     tk::TLabel Label2{*this, {.caption = "Hash", .left = 18, .top = 53}};
-    tk::TLabel Label3{*this, {.caption = ".....", .left = 166, .top = 161}};
+    tk::TLabel Label3{*this, {.caption = ".....", .left = 166, .top = 161, .noPrefix = true}};
     tk::TLabel Label4{*this, {.caption = "Hash", .left = 16, .top = 80}};
-    tk::TLabel Label5{*this, {.caption = "", .left = 16, .top = 144}};
-    tk::TLabel Label6{*this, {.caption = "Quarix team", .left = 8, .top = 216}};
+    // Labels that show data (a file name, the translator's name) show "&" as it is.
+    tk::TLabel Label5{*this, {.caption = "", .left = 16, .top = 144, .noPrefix = true}};
+    tk::TLabel Label6{*this, {.caption = "Quarix team", .left = 8, .top = 216, .noPrefix = true}};
     tk::TOpenDialog OpenDialog1{{.filter = "All files|*.*|Exe|*.exe;*.dll|Archiv|*.zip;*.7z;*.rar",
                                  .readOnlyChecked = true,
                                  .fileMustExist = true,
@@ -75,6 +76,7 @@ private:
     void ShowFileLine(const std::string& fileName);
 
     std::string LangCode; // the first five characters of the language name
+    bool settingsRead_ = false; // the start has read the settings file (or found none)
 };
 
 extern TForm1* Form1;

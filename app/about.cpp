@@ -14,7 +14,7 @@ TForm2::TForm2()
       Label3(*this, {.caption = std::string("successor product from Kestrune\r\nBut donation are welcome. More infos "
                                             "on my site\r\n") +
                                 kMakerSite,
-                     .left = 24, .top = 112, .width = 326, .height = 60, .wordWrap = true})
+                     .left = 24, .top = 112, .width = 326, .height = 60, .wordWrap = true, .noPrefix = true})
 {
     Button1.OnClick = [this] { Button1Click(&Button1); };
     Label2.OnClick = [this] { Label2Click(&Label2); };

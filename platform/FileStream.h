@@ -32,6 +32,9 @@ public:
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     int64_t GetSize() override;
     void SetSize(int64_t size) override;
+    // Puts what was written on the disk itself, past the system's caches;
+    // raises EWriteError when it cannot.
+    void FlushToDisk();
 
     const std::string& FileName() const { return fileName_; }
 

@@ -17,3 +17,11 @@ bool RemoveFile(const std::string& fileName);
 
 // The system's text for an error number of the last failed call.
 std::string SystemErrorMessage(int32_t errorCode);
+
+// True when nothing is at `fileName` or a folder on its way is missing: the
+// one failure to open a file that means "there is no such file".
+bool FileIsMissing(const std::string& fileName);
+// Puts `source` in the place of `target` in one step, so that `target` is
+// either the old file or the new one, never a part of either; the move is
+// on disk before it returns. False when it could not be done.
+bool MoveFileOver(const std::string& source, const std::string& target);

@@ -4,25 +4,57 @@
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Unicode.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 
+// The file's bytes; a missing file has none. Any other failure (a file
+// another program holds, one the user may not read) raises: reading it as
+// empty would let the next write replace everything in it.
 std::string ReadWholeFile(const std::string& fileName)
 {
-    std::string content;
+    std::unique_ptr<TFileStream> stream;
     try {
-        TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
-        char buffer[65536];
-        for (int32_t n; (n = stream.Read(buffer, sizeof buffer)) > 0;)
-            content.append(buffer, static_cast<size_t>(n));
-    } catch (const EStreamError&) {
-        content.clear();
+        stream = std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+    } catch (const EFOpenError&) {
+        if (FileIsMissing(fileName))
+            return std::string();
+        throw;
     }
+    std::string content;
+    char buffer[65536];
+    for (int32_t n; (n = stream->Read(buffer, sizeof buffer)) > 0;)
+        content.append(buffer, static_cast<size_t>(n));
     return content;
+}
+
+// The text of UTF-16LE bytes (after their mark) as UTF-8.
+std::string Utf16LittleEndianText(std::string_view bytes)
+{
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                         (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    return Utf16ToUtf8(units);
+}
+
+// A name beside `fileName` that no other writer uses at the same time.
+std::string TemporaryNameBeside(const std::string& fileName)
+{
+    static uint32_t counter = 0;
+    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%016llx%04x.tmp", static_cast<unsigned long long>(ticks),
+                  static_cast<unsigned>(++counter & 0xFFFF));
+    return fileName + suffix;
 }
 
 std::vector<std::string> SplitLines(std::string_view text)
@@ -93,9 +125,12 @@ std::string FolderOf(const std::string& fileName)
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName))
 {
-    std::string_view content;
-    const std::string text = ReadWholeFile(fileName_);
-    content = text;
+    std::string text = ReadWholeFile(fileName_);
+    // Windows editors save "Unicode" as UTF-16LE with its mark; it is read as
+    // such and written back as UTF-8 with the UTF-8 mark.
+    if (std::string_view(text).starts_with(kUtf16LittleEndianMark))
+        text = std::string(kByteOrderMark) + Utf16LittleEndianText(std::string_view(text).substr(2));
+    std::string_view content = text;
     if (content.starts_with(kByteOrderMark)) {
         byteOrderMark_ = true;
         content.remove_prefix(kByteOrderMark.size());
@@ -198,10 +233,19 @@ void TIniFile::Save() const
     std::string content = byteOrderMark_ ? std::string(kByteOrderMark) : std::string();
     for (const std::string& line : lines_)
         content.append(line).append("\r\n");
+    // The new text goes to a file of its own first, which then takes the old
+    // file's place: a full disk or a crash leaves the old file whole.
+    const std::string temporary = TemporaryNameBeside(fileName_);
     try {
-        TFileStream stream(fileName_, fmCreate);
+        TFileStream stream(temporary, fmCreate);
         stream.WriteBuffer(content.data(), static_cast<int32_t>(content.size()));
+        stream.FlushToDisk();
     } catch (const EStreamError&) {
+        RemoveFile(temporary);
+        throw EIniFileException(Format(SIniFileWriteError, {fileName_}));
+    }
+    if (!MoveFileOver(temporary, fileName_)) {
+        RemoveFile(temporary);
         throw EIniFileException(Format(SIniFileWriteError, {fileName_}));
     }
 }

@@ -1,9 +1,11 @@
 // The ini-file reader and writer of the settings and language files: UTF-8
-// text (a byte-order mark is accepted), "[Section]" headers and "key=value"
-// lines, sections and keys compared ignoring ASCII case, a value enclosed in
-// matching quotes read without them. The file is read once when the object
-// is created; every write puts the whole file on disk before it returns and
-// creates missing folders. Lines it does not touch stay as they were.
+// text (a byte-order mark is accepted) or UTF-16LE with its mark,
+// "[Section]" headers and "key=value" lines, sections and keys compared
+// ignoring ASCII case, a value enclosed in matching quotes read without them.
+// The file is read once when the object is created; every write puts the
+// whole file (as UTF-8) on disk before it returns, through a new file that
+// replaces the old one in one step, and creates missing folders. Lines it
+// does not touch stay as they were.
 #pragma once
 
 #include "platform/Exception.h"
@@ -22,7 +24,9 @@ inline constexpr const char* SIniFileWriteError = "Unable to write to %s";
 
 class TIniFile {
 public:
-    // A missing or unreadable file reads as empty: every read yields its default.
+    // A missing file reads as empty: every read yields its default. A file
+    // that exists but cannot be read raises the file stream's error
+    // (EFOpenError, EReadError), so nothing is ever written over it.
     explicit TIniFile(std::string fileName);
 
     const std::string& FileName() const { return fileName_; }

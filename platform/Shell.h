@@ -5,7 +5,7 @@
 #include <string>
 
 // Hands `target` (a URL or a file) to the shell with the verb "open" and the
-// show command `showCommand` (0 = hidden); the shell picks the program that
+// show command `showCommand` (SW_SHOWNORMAL = 1: shown); the shell picks the program that
 // opens it. Returns whether the shell accepted it; nothing more is known.
 bool ShellOpen(const std::string& target, int32_t showCommand);
 

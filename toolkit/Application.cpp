@@ -7,6 +7,7 @@
 #include "toolkit/SystemFunctions.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace tk {
 
@@ -22,8 +23,10 @@ void Dispatch(MSG& message)
     DispatchMessageW(&message);
 }
 
-// The error box is a message box with OK and Cancel; this hook captions its
-// Cancel button "Abort", which is what that button does.
+// The error box is a message box with OK and Cancel; this hook makes its
+// Cancel button an Abort button (caption and id), so that only that button
+// answers IDABORT, while Escape and the close button, which answer IDCANCEL,
+// go on like OK.
 thread_local HHOOK abortCaptionHook = nullptr;
 
 LRESULT CALLBACK CaptionAbortButton(int32_t code, WPARAM wParam, LPARAM lParam)
@@ -32,8 +35,12 @@ LRESULT CALLBACK CaptionAbortButton(int32_t code, WPARAM wParam, LPARAM lParam)
         const HWND box = reinterpret_cast<HWND>(wParam);
         wchar_t className[16] = {};
         GetClassNameW(box, className, 16);
-        if (std::wstring_view(className) == L"#32770")
-            SetDlgItemTextW(box, IDCANCEL, L"&Abort");
+        if (std::wstring_view(className) == L"#32770") {
+            if (const HWND cancel = GetDlgItem(box, IDCANCEL)) {
+                SetWindowTextW(cancel, L"&Abort");
+                SetWindowLongPtrW(cancel, GWLP_ID, IDABORT);
+            }
+        }
     }
     return CallNextHookEx(abortCaptionHook, code, wParam, lParam);
 }
@@ -69,6 +76,9 @@ void TApplication::EnableHighDpi()
 
 void TApplication::Initialize()
 {
+    // ShellExecute and the file dialog host shell extensions that need COM
+    // in a single-threaded apartment; OLE1's DDE is of no use to them.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 }
@@ -127,7 +137,7 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
         if (abortCaptionHook)
             UnhookWindowsHookEx(abortCaptionHook);
         abortCaptionHook = nullptr;
-        if (answer == IDCANCEL) {
+        if (answer == IDABORT) {
             exitCode_ = 1;
             Terminate();
         }

@@ -18,7 +18,8 @@ public:
     // Declares the process per-monitor DPI aware (version 2 where the system
     // has it, else the best it offers). Call before the first form.
     void EnableHighDpi();
-    // Loads the common controls. Call once before the first form.
+    // Enters COM's single-threaded apartment and loads the common controls.
+    // Call once before the first form.
     void Initialize();
 
     // Constructs a form (its window and controls, hidden), then runs its
@@ -50,7 +51,7 @@ public:
         }
     }
     // The error box: the exception's text with OK (go on) and Abort (end the
-    // program: Terminate).
+    // program: Terminate). Escape and the close button go on as OK does.
     void HandleException(std::exception_ptr error) noexcept;
 
     // Ends the message loop (and any modal one) as soon as control returns to it.

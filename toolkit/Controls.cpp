@@ -157,7 +157,9 @@ void TEdit::SetReadOnly(bool readOnly) { SendMessageW(Handle(), EM_SETREADONLY, 
 void TEdit::PasteFromClipboard() { SendMessageW(Handle(), WM_PASTE, 0, 0); }
 
 TLabel::TLabel(TForm& owner, TControlDesign design)
-    : TControl(owner, L"STATIC", SS_NOTIFY | (design.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP), 0, std::move(design))
+    : TControl(owner, L"STATIC",
+               SS_NOTIFY | (design.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP) | (design.noPrefix ? SS_NOPREFIX : 0), 0,
+               std::move(design))
 {
     ApplyDpi(owner.Dpi());
 }
@@ -172,7 +174,8 @@ TRect TLabel::ScaledRect(int32_t dpi) const
 {
     TRect bounds = TControl::ScaledRect(dpi);
     if (design_.width == 0) {
-        const SIZE extent = CaptionExtent(0, 0);
+        // Measured as it is drawn: "&" counts as a character where the label shows it.
+        const SIZE extent = CaptionExtent(design_.noPrefix ? DT_NOPREFIX : 0, 0);
         bounds.width = extent.cx;
         bounds.height = extent.cy;
     }

@@ -27,6 +27,7 @@ struct TControlDesign {
     bool wordWrap = false;  // labels: the caption wraps inside the given rectangle
     int32_t fontHeight = 0; // pixels at 96 DPI; 0 = the system's message font
     bool enabled = true;
+    bool noPrefix = false;  // labels: "&" is shown as it is (data such as file names), not as an accelerator mark
 };
 
 class TControl {

@@ -57,8 +57,12 @@ public:
     TOpenClipboard()
     {
         // Another program may hold it for a moment.
+        // Opened for the main form: without an owner, EmptyClipboard leaves
+        // the clipboard with none, and SetClipboardData then fails.
+        const TForm* main = Application().MainForm();
+        const HWND owner = main ? main->Handle() : nullptr;
         for (int32_t attempt = 0; attempt < 10 && !open_; ++attempt) {
-            open_ = OpenClipboard(nullptr) != 0;
+            open_ = OpenClipboard(owner) != 0;
             if (!open_)
                 Sleep(10);
         }
@@ -112,11 +116,16 @@ void SetClipboardText(const std::string& text)
     const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (!memory)
-        return;
-    if (void* target = GlobalLock(memory)) {
-        std::memcpy(target, wide.c_str(), bytes);
-        GlobalUnlock(memory);
+        RaiseLastWin32Error("GlobalAlloc");
+    void* target = GlobalLock(memory);
+    if (!target) {
+        const DWORD error = GetLastError();
+        GlobalFree(memory);
+        SetLastError(error);
+        RaiseLastWin32Error("GlobalLock");
     }
+    std::memcpy(target, wide.c_str(), bytes);
+    GlobalUnlock(memory);
     TOpenClipboard clipboard;
     // The clipboard owns the memory once SetClipboardData took it.
     if (!clipboard.IsOpen() || !EmptyClipboard() || !SetClipboardData(CF_UNICODETEXT, memory))

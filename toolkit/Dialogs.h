@@ -30,8 +30,10 @@ private:
     std::string fileName_;
 };
 
-// The clipboard's Unicode text. Setting replaces the clipboard's content;
-// reading gives "" when it holds no text. Failures change nothing.
+// The clipboard's Unicode text, opened for the main form, which owns what it
+// sets. Setting replaces the clipboard's content; reading gives "" when it
+// holds no text. A clipboard that stays busy changes nothing; memory that
+// cannot be had for the text raises EOSError.
 void SetClipboardText(const std::string& text);
 std::string ClipboardText();
 

@@ -72,6 +72,27 @@ DWORD FrameExStyle(TBorderStyle border)
     return WS_EX_CONTROLPARENT | (border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
 }
 
+// The frame's screen rectangle; for a minimised window (which the system
+// parks at -32000, -32000) the one it has when restored.
+RECT RestoredFrame(HWND window)
+{
+    RECT frame{};
+    if (!IsIconic(window)) {
+        GetWindowRect(window, &frame);
+        return frame;
+    }
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(window, &placement);
+    frame = placement.rcNormalPosition;
+    // The placement counts from the work area's corner, the screen from the monitor's.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor))
+        OffsetRect(&frame, monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top);
+    return frame;
+}
+
 } // namespace
 
 int32_t SystemDpi()
@@ -157,6 +178,12 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CLOSE:
         Application().Guard([this] { Close(); });
+        return 0;
+    case WM_ENDSESSION:
+        // Log-off or shut-down ends the program without a WM_CLOSE: what
+        // closing saves is saved now.
+        if (wParam && Application().MainForm() == this && OnClose)
+            Application().Guard(OnClose);
         return 0;
     case WM_DESTROY:
         if (Application().MainForm() == this)
@@ -250,19 +277,9 @@ std::string TForm::Caption() const
 
 void TForm::SetCaption(const std::string& caption) { SetWindowTextW(handle_, Utf8ToWide(caption).c_str()); }
 
-int32_t TForm::Left() const
-{
-    RECT frame{};
-    GetWindowRect(handle_, &frame);
-    return frame.left;
-}
+int32_t TForm::Left() const { return RestoredFrame(handle_).left; }
 
-int32_t TForm::Top() const
-{
-    RECT frame{};
-    GetWindowRect(handle_, &frame);
-    return frame.top;
-}
+int32_t TForm::Top() const { return RestoredFrame(handle_).top; }
 
 void TForm::SetLeft(int32_t left) { SetWindowPos(handle_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
 
@@ -279,6 +296,21 @@ void TForm::CentreOnDesktop()
     SetWindowPos(handle_, nullptr, desktop.left + (desktop.right - desktop.left - width) / 2,
                  desktop.top + (desktop.bottom - desktop.top - height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TForm::MoveOntoWorkArea(int32_t left, int32_t top)
+{
+    RECT frame{};
+    GetWindowRect(handle_, &frame);
+    OffsetRect(&frame, left - frame.left, top - frame.top);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    const HMONITOR target = MonitorFromRect(&frame, MONITOR_DEFAULTTONULL);
+    RECT onWorkArea{};
+    if (!target || !GetMonitorInfoW(target, &monitor) || !IntersectRect(&onWorkArea, &frame, &monitor.rcWork))
+        return false;
+    SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void TForm::Show()

@@ -39,7 +39,8 @@ public:
     TForm& operator=(const TForm&) = delete;
 
     // Events. OnClose runs when the form is about to close (button, system
-    // menu, WM_CLOSE); closing the main form ends the program.
+    // menu, WM_CLOSE) and, for the main form, when the session ends (log-off,
+    // shut-down); closing the main form ends the program.
     std::function<void()> OnCreate;
     std::function<void()> OnClose;
 
@@ -47,12 +48,16 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
 
-    // The outer frame's screen position.
+    // The outer frame's screen position; while the form is minimised, the
+    // position it has when restored.
     int32_t Left() const;
     int32_t Top() const;
     void SetLeft(int32_t left);
     void SetTop(int32_t top);
     void CentreOnDesktop();
+    // Moves the frame to (left, top) when it lies on a monitor's work area
+    // there; otherwise leaves it where it is and returns false.
+    bool MoveOntoWorkArea(int32_t left, int32_t top);
 
     void Show();
     bool Visible() const;

@@ -97,3 +97,9 @@ void TFileStream::SetSize(int64_t size)
     if (GetPosition() > size)
         Seek(size, TSeekOrigin::soBeginning);
 }
+
+void TFileStream::FlushToDisk()
+{
+    if (::fsync(handle_->fd) != 0)
+        throw EWriteError(Format(SWriteErrorEx, {fileName_, ErrnoText()}));
+}

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,3 +50,14 @@ bool ForceDirectories(const std::string& folder)
 bool RemoveFile(const std::string& fileName) { return ::unlink(fileName.c_str()) == 0; }
 
 std::string SystemErrorMessage(int32_t errorCode) { return std::strerror(errorCode); }
+
+bool FileIsMissing(const std::string& fileName)
+{
+    struct stat info {};
+    return ::stat(fileName.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool MoveFileOver(const std::string& source, const std::string& target)
+{
+    return std::rename(source.c_str(), target.c_str()) == 0;
+}

@@ -106,3 +106,9 @@ void TFileStream::SetSize(int64_t size)
         throw EWriteError(Format(SWriteErrorEx, {fileName_, LastErrorText()}));
     Seek(std::min(position, size), TSeekOrigin::soBeginning);
 }
+
+void TFileStream::FlushToDisk()
+{
+    if (!FlushFileBuffers(handle_->file))
+        throw EWriteError(Format(SWriteErrorEx, {fileName_, LastErrorText()}));
+}

@@ -91,3 +91,17 @@ std::string SystemErrorMessage(int32_t errorCode)
         text = L"System error " + std::to_wstring(errorCode);
     return WideToUtf8(text);
 }
+
+bool FileIsMissing(const std::string& fileName)
+{
+    if (GetFileAttributesW(ToLongPath(fileName).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
+}
+
+bool MoveFileOver(const std::string& source, const std::string& target)
+{
+    return MoveFileExW(ToLongPath(source).c_str(), ToLongPath(target).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}

@@ -1,15 +1,25 @@
 #include "app/Settings.h"
 #include "platform/AsciiText.h"
 #include "platform/Exception.h"
+#include "platform/FileStream.h"
 #include "platform/FileSystem.h"
+#include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "support/ExpectRaises.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+
+#ifdef _WIN32
+#include "platform/win/WinApi.h"
+#else
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -25,6 +35,45 @@ std::string ReadText(const std::string& file)
 }
 
 std::string Folder(const TempFolder& folder) { return PathToUtf8(folder.Path()) + PathDelim; }
+
+std::vector<std::string> FolderNames(const TempFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(PathToUtf8(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What tells one file from another on its volume (the file index, the inode).
+uint64_t FileIdentity(const std::string& file)
+{
+#ifdef _WIN32
+    const HANDLE handle = CreateFileW(PathFromUtf8(file).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info);
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+    EXPECT_TRUE(known) << file;
+    return (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+#else
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return static_cast<uint64_t>(info.st_ino);
+#endif
+}
+
+// `text` (ASCII or UTF-8) as UTF-16LE bytes after the mark FF FE.
+std::string Utf16LittleEndianFile(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
 
 TEST(IniFileTest, ReadsIgnoringCaseWithQuotesStrippedAndDefaults)
 {
@@ -78,6 +127,67 @@ TEST(IniFileTest, AWriteThatCannotReachTheDiskRaises)
     }
 }
 
+TEST(IniFileTest, OnlyAMissingFileReadsAsEmpty)
+{
+    TempFolder folder;
+    const std::string kept = "[HASH]\r\nLANG=de\r\nSelect=12\r\n\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n";
+    EXPECT_EQ(TIniFile(folder.File("missing.ini")).ReadInteger("HASH", "Select", 10), 10);
+    EXPECT_EQ(TIniFile(folder.File("no/such/folder/quarix.ini")).ReadInteger("HASH", "Select", 10), 10);
+#ifdef _WIN32
+    // Another program holds the file while it saves it.
+    const std::string file = folder.File("quarix.ini");
+    WriteText(file, kept);
+    {
+        TFileStream holder(file, fmOpenReadWrite | fmShareExclusive);
+        ExpectRaises<EFOpenError>([&] { TIniFile(file).WriteInteger("HASH", "Select", 3); },
+                                  Format(SFOpenErrorEx, {file, SystemErrorMessage(ERROR_SHARING_VIOLATION)}));
+    }
+#else
+    // A path the system cannot read as a file.
+    const std::string file = folder.File("quarix.ini");
+    ForceDirectories(file);
+    ExpectRaises<EReadError>([&] { TIniFile(file).WriteInteger("HASH", "Select", 3); },
+                             Format(SReadErrorEx, {file, SystemErrorMessage(EISDIR)}));
+    std::filesystem::remove(PathFromUtf8(file));
+    WriteText(file, kept);
+#endif
+    EXPECT_EQ(ReadText(file), kept);
+}
+
+TEST(IniFileTest, AWriteReplacesTheFileInOneStep)
+{
+    TempFolder folder;
+    const std::string file = folder.File("quarix.ini");
+    WriteText(file, "[HASH]\r\nLANG=de\r\n");
+    const uint64_t before = FileIdentity(file);
+    TIniFile(file).WriteInteger("HASH", "Select", 12);
+    // The new text went to a file of its own that took the old one's place,
+    // so a failure half-way leaves the old file whole; nothing else is left.
+    EXPECT_NE(FileIdentity(file), before);
+    EXPECT_EQ(ReadText(file), "[HASH]\r\nLANG=de\r\nSelect=12\r\n");
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"quarix.ini"});
+}
+
+TEST(IniFileTest, Utf16FilesWithTheirMarkAreReadAndWrittenBackAsUtf8)
+{
+    TempFolder folder;
+    const std::string file = folder.File("quarix.ini");
+    WriteText(file, Utf16LittleEndianFile(u"[HASH]\r\nLANG=\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC\r\n"
+                                          u"Select=12\r\n[MAIN]\r\nnote=\U0001F600\r\n"));
+    const TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("HASH", "LANG", "EN"), "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC");
+    EXPECT_EQ(ini.ReadInteger("hash", "select", 10), 12);
+    EXPECT_EQ(ini.ReadString("MAIN", "note", ""), "\xF0\x9F\x98\x80");
+
+    TIniFile(file).WriteInteger("HASH", "Select", 13);
+    EXPECT_EQ(ReadText(file), "\xEF\xBB\xBF[HASH]\r\nLANG=\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA"
+                              "\xCE\xAC\r\nSelect=13\r\n[MAIN]\r\nnote=\xF0\x9F\x98\x80\r\n");
+
+    const std::string language = folder.File("en.ini");
+    WriteText(language, Utf16LittleEndianFile(u"[Program]\r\nHashok=Alles gut \u2713\r\n"));
+    EXPECT_EQ(ReadProgramMessage(language, kMsgHashOk), "Alles gut \xE2\x9C\x93");
+}
+
 TEST(SettingsTest, TheFileBesideTheProgramWinsOverTheUsersOne)
 {
     TempFolder program;
@@ -114,11 +224,12 @@ TEST(LanguageTest, CaptionsAndMessagesFallBackToTheBuiltInTexts)
 {
     TempFolder folder;
     const auto builtIn = ReadMainCaptions(folder.File("missing.ini"));
-    for (size_t i = 0; i < builtIn.size(); ++i)
-        EXPECT_EQ(builtIn[i], kMainCaptionKeys[i].builtIn);
-    EXPECT_EQ(builtIn[1], "-> C&lipboard");
-    EXPECT_EQ(builtIn[2], "<- &Clipboard");
-    EXPECT_EQ(builtIn[8], " -> C&ontextmenu");
+    // The texts of Open, both clipboard buttons, Compare, Virusscan, Calchash,
+    // About, Close, CONTEXT, File, both Hash labels and TRANSLATE, as written
+    // for this program, not taken from its own table.
+    EXPECT_EQ(builtIn, (std::array<std::string, kMainCaptionCount>{
+                           "&Open", "-> C&lipboard", "<- &Clipboard", "C&ompare", "&Virusscan", "C&alc hash", "&About",
+                           "Clo&se", " -> C&ontextmenu", "File", "Hash", "Hash", "unknown"}));
 
     const std::string de = folder.File("de.ini");
     WriteText(de, "[MAIN]\nClipboard=Zwischenablage\nhash=Pr\xC3\xBC""fsumme\nTRANSLATE=Jemand\n[Program]\nhashok=Stimmt\n");

@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "support/ExpectRaises.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,10 @@ TEST(TextsTest, FileSizeToText)
     } cases[] = {{500, "500.00 B"},          {1, "1.00 B"},           {1023, "1023.00 B"},
                  {1024, "1.00 KiB"},         {1536, "1.50 KiB"},      {1048575, "1024.00 KiB"},
                  {5 * 1048576 + 524288, "5.50 MiB"}, {int64_t{3} << 30, "3.00 GiB"}, {INT64_MAX, "8.00 EiB"},
-                 {0, "0.00 B"}};
+                 {0, "0.00 B"},
+                 // Exact powers of 1024, where a logarithm a hair too small gives the unit below.
+                 {int64_t{1} << 20, "1.00 MiB"}, {int64_t{1} << 30, "1.00 GiB"}, {int64_t{1} << 40, "1.00 TiB"},
+                 {int64_t{1} << 50, "1.00 PiB"}, {int64_t{1} << 60, "1.00 EiB"}, {(int64_t{1} << 30) - 1, "1024.00 MiB"}};
     for (const auto& c : cases)
         EXPECT_EQ(FileSizeToText(c.size, "."), c.text) << c.size;
     EXPECT_EQ(FileSizeToText(1536, ","), "1,50 KiB");
@@ -57,6 +61,45 @@ TEST(TextsTest, CompareTrimsAndIgnoresCase)
     EXPECT_FALSE(SameDigest("abc", "abd"));
     EXPECT_FALSE(SameDigest("abc", "a bc"));
     EXPECT_FALSE(SameDigest("abc", "abcabc"));
+}
+
+TEST(TextsTest, TheLanguageCodeCountsCharactersNotBytes)
+{
+    const struct {
+        const char* name;
+        const char* code;
+    } cases[] = {{"de", "de"},
+                 {"english", "engli"},
+                 {"Fran\xC3\xA7" "ais", "Fran\xC3\xA7"},
+                 {"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC",
+                  "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD"},
+                 {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xF0\x9F\x98\x80\xF0\x9F\x98\x80\x78",
+                  "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+                 {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstCharacters(c.name, 5), c.code) << c.name;
+}
+
+TEST(TextsTest, TheVirusScanOpensNothingForDotsAndRefusesOverlongAddresses)
+{
+    EXPECT_EQ(VirusScanTarget("900150983cd24fb0d6963f7d28e17f72"),
+              "https://www.virustotal.com/latest-scan/900150983cd24fb0d6963f7d28e17f72");
+    // "." and ".." would climb out of the digest path to the site itself.
+    for (const char* dots : {"", ".", "..", "...", "........"})
+        EXPECT_EQ(VirusScanTarget(dots), "") << dots;
+    EXPECT_EQ(VirusScanTarget("..a"), "https://www.virustotal.com/latest-scan/..a");
+    EXPECT_EQ(VirusScanTarget(" . "), "https://www.virustotal.com/latest-scan/%20.%20");
+
+    const std::string base = "https://www.virustotal.com/latest-scan/";
+    const std::string longest(2048 - base.size(), 'a');
+    EXPECT_EQ(VirusScanTarget(longest), base + longest);
+    ExpectRaises<EVirusScanAddressError>([&] { VirusScanTarget(longest + "a"); },
+                                         "The virus-scan address would be 2049 characters long, more than the 2048 "
+                                         "a web address may have; nothing was opened.");
+    // A blank becomes three characters in the address.
+    ExpectRaises<EVirusScanAddressError>([&] { VirusScanTarget(std::string(1000, ' ')); },
+                                         "The virus-scan address would be 3039 characters long, more than the 2048 "
+                                         "a web address may have; nothing was opened.");
 }
 
 TEST(TextsTest, TheVirusScanAddressCarriesOnlyTheDigestPath)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <fstream>
 
 namespace {
@@ -73,6 +75,7 @@ public:
     tk::TLabel Status{*this, {.caption = "Ready", .left = 8, .top = 170}};
     tk::TLabel Wrapped{*this, {.caption = "A label that wraps", .left = 200, .top = 170, .width = 60, .height = 40,
                                .wordWrap = true, .fontHeight = 16}};
+    tk::TLabel Named{*this, {.caption = "Tom & Jerry", .left = 270, .top = 170, .noPrefix = true}};
     tk::TOpenDialog Dialog{{.filter = "All files|*.*|Exe|*.exe;*.dll", .readOnlyChecked = true,
                             .fileMustExist = true, .resizable = true, .detailView = true}};
 
@@ -172,7 +175,7 @@ TEST_F(ToolkitForm, ErrorBoxShowsTheMessageAndOkGoesOn)
     Drive("click \"Toolkit probe\" Button &Fail\n"
           "msgtext box:\"Toolkit probe\"\n"
           "title box:\"Toolkit probe\"\n"
-          "text box:\"Toolkit probe\" Button #2\n"
+          "text box:\"Toolkit probe\" Button #3\n"
           "press box:\"Toolkit probe\" OK\n"
           "waitgone box:\"Toolkit probe\"\n"
           "click \"Toolkit probe\" Button Odd\n"
@@ -182,6 +185,30 @@ TEST_F(ToolkitForm, ErrorBoxShowsTheMessageAndOkGoesOn)
           "text \"Toolkit probe\" Static 1\n",
           "Cannot open file \"gone.bin\"\n" + tk::Application().Title() + "\n&Abort\nUnknown error\nClicked 1\n");
     EXPECT_FALSE(tk::Application().Terminated());
+}
+
+TEST_F(ToolkitForm, EscapeAndTheCloseButtonOfTheErrorBoxGoOnAsOk)
+{
+    Drive("click \"Toolkit probe\" Button &Fail\n"
+          "key box:\"Toolkit probe\" Escape\n"
+          "waitgone box:\"Toolkit probe\"\n"
+          "click \"Toolkit probe\" Button &Fail\n"
+          "syscommand box:\"Toolkit probe\" close\n"
+          "waitgone box:\"Toolkit probe\"\n"
+          "click \"Toolkit probe\" Button &Count\n"
+          "text \"Toolkit probe\" Static 1\n",
+          "Clicked 1\n");
+    EXPECT_FALSE(tk::Application().Terminated());
+}
+
+TEST(ToolkitCom, InitializeEntersASingleThreadedApartment)
+{
+    // The shell's extensions in the file dialog and in ShellExecute need it.
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    ASSERT_EQ(CoGetApartmentType(&type, &qualifier), S_OK);
+    EXPECT_TRUE(type == APTTYPE_MAINSTA || type == APTTYPE_STA) << type;
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
 }
 
 TEST_F(ToolkitForm, OkMessageBoxCarriesTheApplicationTitle)
@@ -308,6 +335,23 @@ TEST_F(ToolkitForm, AutoSizeFitsTheCaption)
     // A fixed label keeps its design rectangle whatever its caption.
     form.Wrapped.SetCaption("A much longer text that wraps onto more lines");
     EXPECT_EQ(form.Wrapped.BoundsRect(), tk::ScaleRect({200, 170, 60, 40}, form.Dpi()));
+}
+
+TEST_F(ToolkitForm, ALabelOfDataIsMeasuredWithItsAmpersands)
+{
+    // Shown with SS_NOPREFIX, "&" takes room of its own: the auto-size
+    // measures the text the same way, or its end would be cut off.
+    EXPECT_NE(GetWindowLongPtrW(form.Named.Handle(), GWL_STYLE) & SS_NOPREFIX, 0);
+    const std::wstring text = L"Tom & Jerry";
+    const HDC dc = GetDC(form.Named.Handle());
+    const HGDIOBJ previous = SelectObject(dc, form.Font());
+    RECT whole{}, prefixed{};
+    DrawTextW(dc, text.c_str(), static_cast<int32_t>(text.size()), &whole, DT_CALCRECT | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), static_cast<int32_t>(text.size()), &prefixed, DT_CALCRECT);
+    SelectObject(dc, previous);
+    ReleaseDC(form.Named.Handle(), dc);
+    EXPECT_GT(whole.right, prefixed.right);
+    EXPECT_EQ(form.Named.BoundsRect().width, whole.right - whole.left);
 }
 
 TEST_F(ToolkitForm, RepaintLeavesNothingToPaint)

@@ -279,6 +279,40 @@ void WaitForProcess(DWORD processId)
     PrintLine(std::to_string(code));
 }
 
+// The virtual key of a key name a test uses.
+WPARAM VirtualKey(const std::string& name)
+{
+    static const std::map<std::string, WPARAM> keys = {{"Escape", VK_ESCAPE}, {"Return", VK_RETURN}, {"Tab", VK_TAB}};
+    const auto found = keys.find(name);
+    if (found == keys.end())
+        throw TDriverError("unknown key " + name);
+    return found->second;
+}
+
+// A key press as the keyboard makes it: down and up, to the window that has
+// the focus in the window's thread (the window itself when none has).
+void PressKey(HWND window, WPARAM key)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    const HWND target = GetGUIThreadInfo(thread, &info) && info.hwndFocus ? info.hwndFocus : window;
+    const UINT scan = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+    PostMessageW(target, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
+    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)));
+}
+
+// The system command of a title-bar button or the system menu.
+WPARAM SystemCommand(const std::string& name)
+{
+    static const std::map<std::string, WPARAM> commands = {
+        {"close", SC_CLOSE}, {"minimize", SC_MINIMIZE}, {"restore", SC_RESTORE}};
+    const auto found = commands.find(name);
+    if (found == commands.end())
+        throw TDriverError("unknown system command " + name);
+    return found->second;
+}
+
 using TArgs = std::vector<std::string>;
 
 struct TCommand {
@@ -353,6 +387,29 @@ const std::map<std::string, TCommand>& Commands()
              if (!found)
                  throw TDriverError("no button " + a[1] + " in " + a[0]);
              Deliver(button, BM_CLICK, 0, 0);
+         }}},
+        {"style", {3, [](const TArgs& a) {
+             char text[16];
+             std::snprintf(text, sizeof text, "%08lx",
+                           static_cast<unsigned long>(GetWindowLongPtrW(FindControl(a[0], a[1], a[2]), GWL_STYLE) &
+                                                      0xFFFFFFFF));
+             PrintLine(text);
+         }}},
+        {"key", {2, [](const TArgs& a) { PressKey(FindWindowSpec(a[0]), VirtualKey(a[1])); }}},
+        {"syscommand", {2, [](const TArgs& a) {
+             PostMessageW(FindWindowSpec(a[0]), WM_SYSCOMMAND, SystemCommand(a[1]), 0);
+         }}},
+        {"endsession", {1, [](const TArgs& a) {
+             // What the system sends at log-off: the question, then the end.
+             const HWND window = FindWindowSpec(a[0]);
+             DWORD_PTR agreed = 0;
+             SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed);
+             PrintLine(agreed ? "1" : "0");
+             Deliver(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+         }}},
+        {"clipowner", {0, [](const TArgs&) {
+             const HWND owner = GetClipboardOwner();
+             PrintLine(owner ? TitleOf(owner) : std::string());
          }}},
         {"setclip", {1, [](const TArgs& a) { SetClipboard(a[0]); }}},
         {"getclip", {0, [](const TArgs&) { PrintLine(GetClipboard()); }}},

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program under wine, driven by quarix_guidriver from another process.
-# Usage: gui_test.sh CASE BUILD_DIR_OF_QUARIX GUIDRIVER HOLDFILE
+# Usage: gui_test.sh CASE BUILD_DIR_OF_QUARIX GUIDRIVER HOLDFILE SHOWRECORDER
 # Every case runs in a program folder of its own (QUARIX.exe, lang/ and a
 # quarix.ini there, so the settings stay inside it) and leaves the registry
 # as it found it. Needs the wine session of scripts/wine-env.sh (DISPLAY,
@@ -11,6 +11,7 @@ case_name=$1
 app_dir=$2
 driver=$3
 holdfile=$4
+recorder=${5:-}
 
 : "${DISPLAY:?the tests need the X server of the wine session}"
 : "${WINEPREFIX:?the tests need the wine session}"
@@ -80,7 +81,7 @@ hashin_text() { drv text "$MAIN" Edit 3; }
 label() { drv text "$MAIN" Static "$1"; }
 click() { drv click "$MAIN" Button "$1" >/dev/null || fail "click on button $1"; }
 ini_value() { # section key: the value in the program folder's settings file
-    tr -d '\r' <"$prog/quarix.ini" | awk -v s="[$1]" -v k="$2" '
+    tr -d '\r' <"$prog/quarix.ini" | sed '1s/^\xEF\xBB\xBF//' | awk -v s="[$1]" -v k="$2" '
         /^\[/ { in_section = (tolower($0) == tolower(s)); next }
         in_section && tolower(substr($0, 1, index($0, "=") - 1)) == tolower(k) { print substr($0, index($0, "=") + 1); exit }'
 }
@@ -95,6 +96,36 @@ no_box() { # what: no message box within a second
 message() { # the text of the message box, then OK
     drv msgtext "$BOX"
     drv press "$BOX" OK >/dev/null || fail "the message box does not close"
+}
+
+pos() { drv pos "$MAIN" | cut -d' ' -f1-2; }
+has_style() { # what, style bit, window, class, selector
+    local style
+    style=$(drv style "$3" "$4" "$5")
+    if [ -n "$style" ] && (( 0x$style & $2 )); then echo "ok: $1"; else fail "$1: style [$style]"; fi
+}
+hold_pid=""
+hold_file() { # file [exclusive]: another program holds it open until release_file
+    rm -f "$work/release"
+    (exec wine "$holdfile" "$(winpath "$1")" "$(winpath "$work")\\release" ${2:-} </dev/null >"$work/hold.out" 2>&1) &
+    hold_pid=$!
+    for _ in $(seq 1 100); do grep -q held "$work/hold.out" 2>/dev/null && break; sleep 0.1; done
+}
+release_file() {
+    touch "$work/release"
+    wait "$hold_pid" 2>/dev/null
+    hold_pid=""
+}
+utf16_file() { # text: UTF-16LE with its mark, as Windows editors save
+    printf '\xff\xfe'
+    printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE
+}
+SS_NOPREFIX=0x80
+fake_browser() { # winebrowser hands web addresses to xdg-open: this one writes them to opened.txt
+    mkdir -p "$work/bin"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/opened.txt" >"$work/bin/xdg-open"
+    chmod +x "$work/bin/xdg-open"
+    export PATH="$work/bin:$PATH"
 }
 
 MD5_DIGITS=25f9e794323b453885f5181f1b624d0b
@@ -284,11 +315,7 @@ context_menu)
     stop_quarix
     ;;
 virus_scan)
-    bin=$work/bin
-    mkdir -p "$bin"
-    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/opened.txt" >"$bin/xdg-open"
-    chmod +x "$bin/xdg-open"
-    export PATH="$bin:$PATH"
+    fake_browser
     start_quarix
     click 8
     sleep 1
@@ -390,8 +417,266 @@ resources)
         grep -qF "$needle" <<<"$rc" && echo "ok: manifest $needle" || fail "manifest lacks $needle"
     done
     dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
-    expect "only system libraries" "advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll " "$dlls"
+    expect "only system libraries" "advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll " "$dlls"
     [ -f "$app_dir/lang/en.ini" ] && [ -f "$app_dir/lang/de.ini" ] && echo "ok: languages beside the program" || fail "lang/"
+    ;;
+minimised_close)
+    printf '[POSITION]\r\nTOP=120\r\nleft=140\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "the stored position" "140 120" "$(pos)"
+    drv syscommand "$MAIN" minimize >/dev/null
+    for _ in $(seq 1 50); do [ "$(pos)" != "140 120" ] && break; sleep 0.1; done
+    echo "minimised: $(pos)"
+    stop_quarix
+    expect "the restored top edge is stored" 120 "$(ini_value POSITION TOP)"
+    expect "the restored left edge is stored" 140 "$(ini_value POSITION left)"
+    start_quarix
+    expect "the next start opens where the window was" "140 120" "$(pos)"
+    stop_quarix
+    ;;
+off_screen_position)
+    start_quarix
+    centred=$(pos)
+    stop_quarix
+    for stored in "-32000 -32000" "5000 5000" "-3000 300" "300 -3000"; do
+        read -r left top <<<"$stored"
+        printf '[POSITION]\r\nTOP=%s\r\nleft=%s\r\n' "$top" "$left" >"$prog/quarix.ini"
+        start_quarix
+        expect "stored at $stored, off every monitor: centred" "$centred" "$(pos)"
+        stop_quarix
+    done
+    printf '[POSITION]\r\nTOP=900\r\nleft=1000\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "a window partly on the screen stays where it was" "1000 900" "$(pos)"
+    stop_quarix
+    ;;
+error_box_keys)
+    hold_file "$work/digits.txt"
+    start_quarix
+    drv settext "$MAIN" Edit 1 "$DIGITS" >/dev/null
+    drv select "$MAIN" ComboBox 1 64 >/dev/null
+    click 2
+    drv find "$BOX" >/dev/null || fail "no error box"
+    drv key "$BOX" Escape >/dev/null
+    drv waitgone "$BOX" >/dev/null || fail "Escape leaves the error box open"
+    sleep 0.5
+    kill -0 "$quarix_pid" 2>/dev/null && echo "ok: Escape goes on" || fail "Escape ended the program"
+    click 2
+    drv syscommand "$BOX" close >/dev/null
+    drv waitgone "$BOX" >/dev/null || fail "the close button leaves the error box open"
+    sleep 0.5
+    kill -0 "$quarix_pid" 2>/dev/null && echo "ok: the close button goes on" || fail "the close button ended the program"
+    expect "the window still answers" "Please wait..." "$(label 3)"
+    click 2
+    expect "the Abort button's caption" "&Abort" "$(drv text "$BOX" Button 2)"
+    drv press "$BOX" Abort >/dev/null
+    wait "$quarix_pid"
+    expect "Abort ends the program" 1 "$?"
+    quarix_pid=""
+    release_file
+    ;;
+settings_locked)
+    printf '[HASH]\r\nSelect=12\r\nLANG=EN\r\n\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n\r\n[MAIN]\r\nSelect=1\r\n' \
+        >"$prog/quarix.ini"
+    cp "$prog/quarix.ini" "$work/original.ini"
+    # Another program holds the file (it saves it) while the program starts.
+    hold_file "$prog/quarix.ini" exclusive
+    (cd "$prog" && exec wine QUARIX.exe </dev/null >"$work/quarix.out" 2>&1) &
+    quarix_pid=$!
+    # The main window's start and the about window's both report it.
+    for window in main about; do
+        text=$(drv msgtext QUARIX)
+        [[ "$text" == "Cannot open file \""*"quarix.ini\"."* ]] && echo "ok: the $window window's start reports it" ||
+            fail "$window window's start: [$text]"
+        drv press QUARIX OK >/dev/null
+        drv --timeout 2 waitgone QUARIX >/dev/null 2>&1
+    done
+    drv find "$MAIN" >/dev/null || fail "no main window after the errors"
+    # A pick while it is still held: reported, nothing written.
+    drv select "$MAIN" ComboBox 1 9 >/dev/null
+    text=$(message)
+    [[ "$text" == "Cannot open file \""*"quarix.ini\"."* ]] && echo "ok: the pick reports it" || fail "pick: [$text]"
+    release_file
+    cmp -s "$work/original.ini" "$prog/quarix.ini" && echo "ok: nothing lost while held" || fail "changed while held"
+    # Closing after the release writes no position over the one it could not read.
+    stop_quarix
+    cmp -s "$work/original.ini" "$prog/quarix.ini" && echo "ok: nothing lost at close" ||
+        fail "close wrote over it: $(tr -d '\r' <"$prog/quarix.ini" | tr '\n' ' ')"
+    start_quarix
+    expect "the next start has it all" "140 120|12" "$(pos)|$(drv index "$MAIN" ComboBox 1)"
+    stop_quarix
+    ;;
+settings_unwritable_at_close)
+    # Another program reads the file and lets nobody write it while the
+    # window closes. (Wine lets root write a read-only file, so that road
+    # of a failing write cannot be shown here.)
+    printf '[HASH]\r\nSelect=12\r\n\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n' >"$prog/quarix.ini"
+    cp "$prog/quarix.ini" "$work/original.ini"
+    start_quarix
+    hold_file "$prog/quarix.ini" reader
+    drv close "$MAIN" >/dev/null
+    text=$(drv msgtext "$BOX")
+    [[ "$text" == "Unable to write to "*"quarix.ini" ]] && echo "ok: the failure is reported" || fail "box: [$text]"
+    drv press "$BOX" OK >/dev/null
+    for _ in $(seq 1 100); do kill -0 "$quarix_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$quarix_pid" 2>/dev/null; then
+        fail "the window stays open"
+    else
+        wait "$quarix_pid"
+        expect "then the window closes" 0 "$?"
+        quarix_pid=""
+    fi
+    release_file
+    cmp -s "$work/original.ini" "$prog/quarix.ini" && echo "ok: the file is whole" || fail "the file changed"
+    ;;
+end_session)
+    start_quarix
+    centred=$(pos)
+    expect "the window lets the session end" 1 "$(drv endsession "$MAIN")"
+    expect "the session's end stores the position" "$centred" "$(ini_value POSITION left) $(ini_value POSITION TOP)"
+    stop_quarix
+    ;;
+prefix_labels)
+    tom="$work/Tom & Jerry.avi"
+    printf 'abc' >"$tom"
+    printf '[MAIN]\r\nTRANSLATE=Tom & Jerry\r\n[ABOUT]\r\nInfo1=Fish & Chips\r\nInfo2=A & B%%sC && D%%sE\r\n' \
+        >"$prog/lang/xx.ini"
+    printf '[HASH]\r\nLANG=xx\r\n' >"$prog/quarix.ini"
+    start_quarix "$(winpath "$tom")"
+    expect "the file line shows the name" "File: Tom & Jerry.avi 3.00 B" "$(label 5)"
+    has_style "the file line shows & as it is" $SS_NOPREFIX "$MAIN" Static 5
+    expect "the translator" "Tom & Jerry" "$(label 6)"
+    has_style "the translator's & as it is" $SS_NOPREFIX "$MAIN" Static 6
+    has_style "the status line too" $SS_NOPREFIX "$MAIN" Static 3
+    click 6
+    expect "Info1" "Fish & Chips" "$(drv text About Static 2)"
+    has_style "Info1's & as it is" $SS_NOPREFIX About Static 2
+    has_style "Info2's & as it is" $SS_NOPREFIX About Static 3
+    drv click About Button 1 >/dev/null
+    stop_quarix
+    ;;
+unicode_files)
+    utf16_file $'[MAIN]\r\nOpen=Ö&ffnen\r\nClose=Schl&ießen\r\n[Program]\r\nHashok=Alles gut ✓\r\n' >"$prog/lang/en.ini"
+    utf16_file $'[HASH]\r\nSelect=12\r\nLANG=En\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "the entry from a UTF-16 settings file" 12 "$(drv index "$MAIN" ComboBox 1)"
+    expect "the language from it" En "$(drv text "$MAIN" ComboBox 2)"
+    expect "En keeps the design captions (built-in: Clo&se)" "&Open|&Close|-> Clipboard" \
+        "$(drv text "$MAIN" Button 1)|$(drv text "$MAIN" Button 7)|$(drv text "$MAIN" Button 3)"
+    drv settext "$MAIN" Edit 3 abc >/dev/null
+    drv settext "$MAIN" Edit 2 ABC >/dev/null
+    click 5
+    expect "the message from a UTF-16 en.ini" "Alles gut ✓" "$(message)"
+    drv select "$MAIN" ComboBox 1 9 >/dev/null
+    stop_quarix
+    expect "written back whole as UTF-8" "efbbbf" "$(head -c 3 "$prog/quarix.ini" | od -An -tx1 | tr -d ' \n')"
+    expect "no UTF-16 left in it" 0 "$(tr -cd '\000' <"$prog/quarix.ini" | wc -c)"
+    expect "its keys" "9|En" "$(ini_value HASH Select)|$(ini_value HASH LANG)"
+    # "en" in lower case, a plain UTF-8 en.ini with captions of its own.
+    printf '[MAIN]\r\nClose=Schl&ießen\r\n[Program]\r\nHashok=Passt\r\n' >"$prog/lang/en.ini"
+    printf '[HASH]\r\nLANG=en\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "en keeps the design captions" "&Close" "$(drv text "$MAIN" Button 7)"
+    drv settext "$MAIN" Edit 3 abc >/dev/null
+    drv settext "$MAIN" Edit 2 abc >/dev/null
+    click 5
+    expect "the message from the changed en.ini" "Passt" "$(message)"
+    stop_quarix
+    ;;
+local_app_data)
+    # No settings file beside the program: it lives under LOCALAPPDATA, which
+    # wine sets from the prefix's profile whatever the environment says. What
+    # is there is kept aside and put back.
+    rm -f "$prog/quarix.ini"
+    local_dir=$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% </dev/null 2>/dev/null | tr -d '\r')" 2>/dev/null)
+    [ -d "$local_dir" ] || { fail "no LOCALAPPDATA folder [$local_dir]"; exit 1; }
+    settings=$local_dir/quarix/quarix.ini
+    [ -e "$local_dir/quarix" ] && mv "$local_dir/quarix" "$work/quarix-kept"
+    put_back() {
+        rm -rf "$local_dir/quarix"
+        [ -e "$work/quarix-kept" ] && mv "$work/quarix-kept" "$local_dir/quarix"
+    }
+    trap 'put_back; finish' EXIT
+    start_quarix
+    expect "a first start: entry 10" 10 "$(drv index "$MAIN" ComboBox 1)"
+    stop_quarix
+    [ -f "$settings" ] && echo "ok: closing creates quarix\\quarix.ini" || fail "no $settings"
+    grep -q '^\[POSITION\]' "$settings" && echo "ok: with the position" || fail "no position in it"
+    printf '[HASH]\r\nSelect=12\r\nLANG=de\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n' >"$settings"
+    start_quarix
+    expect "the user's settings are used" "12|140 120|Ö&ffnen" \
+        "$(drv index "$MAIN" ComboBox 1)|$(pos)|$(drv text "$MAIN" Button 1)"
+    click 6
+    expect "the about window reads the language there" "Deutsche Übersetzung" "$(drv text About Static 2)"
+    drv click About Button 1 >/dev/null
+    drv select "$MAIN" ComboBox 1 9 >/dev/null
+    expect "a pick is stored there" 9 "$(tr -d '\r' <"$settings" | sed -n 's/^Select=//p' | head -1)"
+    stop_quarix
+    [ -e "$prog/quarix.ini" ] && fail "a settings file appeared beside the program" || echo "ok: none beside the program"
+    ;;
+virus_scan_limits)
+    fake_browser
+    start_quarix
+    for dots in . .. ...; do
+        drv settext "$MAIN" Edit 3 "$dots" >/dev/null
+        click 8
+        no_box "the text $dots shows nothing"
+        [ -e "$work/opened.txt" ] && fail "$dots opened $(cat "$work/opened.txt")" || echo "ok: $dots opens nothing"
+    done
+    drv settext "$MAIN" Edit 3 "$(head -c 3000 /dev/zero | tr '\0' 'a')" >/dev/null
+    click 8
+    expect "an overlong address is refused" \
+        "The virus-scan address would be 3039 characters long, more than the 2048 a web address may have; nothing was opened." \
+        "$(message)"
+    sleep 1
+    [ -e "$work/opened.txt" ] && fail "the long text opened something" || echo "ok: nothing opened"
+    drv settext "$MAIN" Edit 3 "$MD5_DIGITS" >/dev/null
+    click 8
+    for _ in $(seq 1 100); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
+    expect "the program goes on" "https://www.virustotal.com/latest-scan/$MD5_DIGITS" "$(cat "$work/opened.txt" 2>/dev/null)"
+    stop_quarix
+    ;;
+virus_scan_shown)
+    # The shell starts the https handler with the program's show command:
+    # a recorder in the browser's place writes down what it got.
+    key='HKCR\https\shell\open\command'
+    original=$(wine reg query "$key" /ve </dev/null 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_[A-Z_]*SZ    //p')
+    cp "$recorder" "$work/recorder.exe"
+    restore_handler() { wine reg add "$key" /ve /t REG_EXPAND_SZ /d "$original" /f </dev/null >/dev/null 2>&1; }
+    trap 'restore_handler; finish' EXIT
+    wine reg add "$key" /ve /d "\"$(winpath "$work/recorder.exe")\" \"%1\"" /f </dev/null >/dev/null 2>&1
+    start_quarix
+    drv settext "$MAIN" Edit 3 "$MD5_DIGITS" >/dev/null
+    click 8
+    for _ in $(seq 1 100); do [ -s "$work/recorder.exe.txt" ] && break; sleep 0.1; done
+    expect "the page is opened shown (SW_SHOWNORMAL)" \
+        "show=1 flags=1 url=https://www.virustotal.com/latest-scan/$MD5_DIGITS" \
+        "$(tr -d '\r' <"$work/recorder.exe.txt" 2>/dev/null)"
+    stop_quarix
+    ;;
+read_only_argument)
+    head -c 1536 /dev/zero >"$work/readonly.bin"
+    chmod a-w "$work/readonly.bin"
+    start_quarix "$(winpath "$work/readonly.bin")"
+    no_box "a read-only file at start"
+    expect "the size probe goes on" "File: readonly.bin 1.50 KiB" "$(label 5)"
+    expect "and the rest of the start" 2 "$(drv count "$MAIN" ComboBox 2)"
+    stop_quarix
+    ;;
+compare_empty_computed)
+    start_quarix
+    drv settext "$MAIN" Edit 2 "$MD5_DIGITS" >/dev/null
+    click 5
+    no_box "compare with an empty computed digest"
+    stop_quarix
+    ;;
+clipboard_owner)
+    start_quarix MD5 "$DIGITS"
+    click 3
+    expect "copied" "$MD5_DIGITS" "$(drv getclip)"
+    owner=$(drv clipowner)
+    [[ "$owner" == "$MAIN"* ]] && echo "ok: the main window owns the clipboard" || fail "clipboard owner: [$owner]"
+    stop_quarix
     ;;
 *)
     echo "unknown case $case_name"
