@@ -11,7 +11,7 @@
 
 #include "hash/core/HkCpuFeatures.h"
 #include "hash/core/HkIHash.h"
-#include "platform/Crc.h"
+#include "hash/checksum/HkCrc.h"
 #include "platform/FileStream.h"
 
 #include <benchmark/benchmark.h>
@@ -32,6 +32,7 @@ bool benchFileMade = false;
 void ReadFloor(benchmark::State& state)
 {
     std::vector<uint8_t> chunk(kBenchChunk);
+    BenchFile(); // made before the clock starts
     for (auto _ : state) {
         TFileStream in(BenchFile(), fmOpenRead | fmShareDenyWrite);
         while (in.Read(chunk.data(), static_cast<int32_t>(chunk.size())) > 0) {
@@ -49,8 +50,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto found = run.counters.find("bytes_per_second");
-            if (found != run.counters.end())
-                speeds[run.benchmark_name()] = found->second.value / 1e6;
+            if (found == run.counters.end())
+                continue;
+            std::string name = run.benchmark_name();
+            const std::string wallClock = "/real_time";
+            if (name.ends_with(wallClock))
+                name.resize(name.size() - wallClock.size());
+            speeds[name] = found->second.value / 1e6;
         }
     }
     std::map<std::string, double> speeds;
@@ -125,22 +131,25 @@ void RegisterBenchmarks(const std::vector<BenchRow>& rows)
                 benchmark::DoNotOptimize(hash->TransformFinal());
             }
             state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
-        });
+        })->UseRealTime();
         if (row.peer)
             benchmark::RegisterBenchmark(("memory/" + row.name + "/peer").c_str(), [row](benchmark::State& state) {
                 for (auto _ : state)
                     row.peer(BenchMessage().Data(), kBenchMessage);
                 state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
-            });
+            })->UseRealTime();
     }
-    benchmark::RegisterBenchmark("file/read-floor", ReadFloor);
+    // Every row is timed by the wall clock: the file road reads on a second
+    // thread, and the rows it is compared with are timed alike.
+    benchmark::RegisterBenchmark("file/read-floor", ReadFloor)->UseRealTime();
     for (const BenchRow& row : rows)
         benchmark::RegisterBenchmark(("file/" + row.name + "/ours").c_str(), [row](benchmark::State& state) {
             const Ref<IHash> hash = row.ours();
+            const std::string& file = BenchFile();
             for (auto _ : state)
-                benchmark::DoNotOptimize(hash->ComputeFile(BenchFile(), 0, -1));
+                benchmark::DoNotOptimize(hash->ComputeFile(file, 0, -1));
             state.SetBytesProcessed(state.iterations() * kBenchFileSize);
-        });
+        })->UseRealTime();
 }
 
 // A number of the table, "-" where nothing was measured.
