@@ -6,8 +6,6 @@ TReadAhead::TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t sl
     : stream_(stream), chunk_(chunk), limit_(limit), slots_(static_cast<size_t>(std::max(slots, 2))),
       batch_(std::max<size_t>(slots_.size() / 2, 1))
 {
-    for (Slot& slot : slots_)
-        slot.bytes = TBytes(chunk);
     reader_ = std::thread([this] { ReadAll(); });
 }
 
@@ -46,6 +44,9 @@ void TReadAhead::ReadAll()
         // The slot is neither handed out nor filled: the caller does not touch it.
         Slot& slot = slots_[index];
         try {
+            // Made here at first use, so that bringing the memory in overlaps the hashing too.
+            if (slot.bytes.Empty())
+                slot.bytes = TBytes(chunk_);
             slot.count = stream_.Read(slot.bytes.Data(), chunk_);
             slot.error = nullptr;
             last = limit_ < 0 ? slot.count != chunk_ : total + slot.count >= limit_ || slot.count == 0;
