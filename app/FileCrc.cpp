@@ -1,62 +1,26 @@
 #include "app/FileCrc.h"
 
-#include "platform/Crc.h"
+#include "hash/checksum/HkCrc.h"
+#include "hash/core/HkReadAhead.h"
 #include "platform/FileStream.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 
-constexpr int32_t kCrcBlock = 128;
-
-// Serves the 128-byte reads from large reads of the stream below, so the
-// loop keeps its block size without a system call per block. A read of the
-// stream below that fails raises through it.
-class TReadAheadStream {
-public:
-    explicit TReadAheadStream(TStream& source) : source_(source), buffer_(kChunk) {}
-
-    int32_t Read(uint8_t* out, int32_t count)
-    {
-        int32_t done = 0;
-        while (done < count) {
-            if (position_ == filled_ && !Refill())
-                break;
-            const int32_t n = std::min(count - done, filled_ - position_);
-            std::copy_n(buffer_.data() + position_, n, out + done);
-            position_ += n;
-            done += n;
-        }
-        return done;
-    }
-
-private:
-    static constexpr int32_t kChunk = 1 << 20;
-
-    bool Refill()
-    {
-        filled_ = source_.Read(buffer_.data(), kChunk);
-        position_ = 0;
-        return filled_ > 0;
-    }
-
-    TStream& source_;
-    std::vector<uint8_t> buffer_;
-    int32_t filled_ = 0;
-    int32_t position_ = 0;
-};
+// The sum does not depend on the step size, so it takes the stream in large
+// blocks, read on a second thread while the block before is summed. The
+// loop ends with the first short read; a read that fails raises through it.
+constexpr int32_t kCrcBlock = 256 * 1024;
+constexpr int32_t kBlocksAhead = 4;
 
 template <class Word, Word (*Update)(Word, const void*, size_t)>
 Word CrcLoop(TStream& stream)
 {
-    TReadAheadStream reader(stream);
-    uint8_t buffer[kCrcBlock];
+    TReadAhead reader(stream, kCrcBlock, -1, kBlocksAhead + 1);
     Word crc = Update(0, nullptr, 0);
     int32_t n;
     do {
-        n = reader.Read(buffer, kCrcBlock);
-        crc = Update(crc, buffer, static_cast<size_t>(n));
+        const TBytes& block = reader.Next(n);
+        crc = Update(crc, block.Data(), static_cast<size_t>(n));
     } while (n == kCrcBlock);
     return crc;
 }

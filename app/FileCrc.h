@@ -1,5 +1,5 @@
 // The two checksum entries of the list that the application computes itself
-// with the platform's CRC block routines, reading the file 128 bytes a call.
+// with the CRC block routines, reading the file in large blocks.
 #pragma once
 
 #include "platform/Stream.h"

@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -78,6 +79,31 @@ void HighwaySipHashPeer(const uint8_t* data, size_t length)
     sink = highwayhash::SipHash(key, reinterpret_cast<const char*>(data), length);
 }
 
+// No library packages MurmurHash64A: this reference is the algorithm as a
+// plain loop over the message in place, what our class costs beyond it is
+// the collecting of the whole input.
+void Murmur64APlainLoop(const uint8_t* data, size_t length)
+{
+    constexpr uint64_t m = 0xC6A4A7935BD1E995ull;
+    uint64_t h = length * m;
+    const size_t words = length / 8;
+    for (size_t i = 0; i < words; ++i) {
+        uint64_t k;
+        std::memcpy(&k, data + 8 * i, 8);
+        k *= m;
+        k ^= k >> 47;
+        k *= m;
+        h = (h ^ k) * m;
+    }
+    for (size_t i = length & 7; i > 0; --i)
+        h ^= uint64_t{data[8 * words + i - 1]} << (8 * (i - 1));
+    if ((length & 7) != 0)
+        h *= m;
+    h ^= h >> 47;
+    h *= m;
+    sink = h ^ (h >> 47);
+}
+
 void LibdeflateAdler32Peer(const uint8_t* data, size_t length)
 {
     uint32_t adler = 1;
@@ -96,7 +122,7 @@ void ZlibAdler32Peer(const uint8_t* data, size_t length)
 
 QUARIX_BENCH_ROW("xxHash32", [] { return Ref<IHash>(new TXXHash32()); }, "libxxhash", XXH32Peer);
 QUARIX_BENCH_ROW("xxHash64", [] { return Ref<IHash>(new TXXHash64()); }, "libxxhash", XXH64Peer);
-QUARIX_BENCH_ROW("MurmurHash2-64", [] { return Ref<IHash>(new TMurmur2_64()); }, "", {});
+QUARIX_BENCH_ROW("MurmurHash2-64", [] { return Ref<IHash>(new TMurmur2_64()); }, "plain loop", Murmur64APlainLoop);
 QUARIX_BENCH_ROW("MurmurHash3 x86-128", [] { return Ref<IHash>(new TMurmurHash3_x86_128()); }, "libmurmurhash",
                  MurmurX86Peer);
 QUARIX_BENCH_ROW("MurmurHash3 x64-128", [] { return Ref<IHash>(new TMurmurHash3_x64_128()); }, "libmurmurhash",

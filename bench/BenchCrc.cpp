@@ -1,10 +1,14 @@
-// The application's CRC block routines on 1 MiB beside zlib and ISA-L. They
-// are no hash classes, so they register with the benchmark library directly,
-// as "crc/<name>/<who>"; the tables run too, to show what the folding gains.
-// "in 128-byte calls" is the application's own loop over a file.
+// The application's CRC block routines on 1 MiB beside zlib and ISA-L, and
+// its CRC entries on the benchmark's file beside ISA-L summing the file read
+// in the same blocks. They are no hash classes: the table's rows "CRC-32"
+// and "CRC-64" register their benchmarks themselves, and "crc/<name>/<who>"
+// shows the tables and 128-byte calls beside them, to show what the folding
+// gains.
 #include "Bench.h"
 
-#include "platform/Crc.h"
+#include "app/FileCrc.h"
+#include "hash/checksum/HkCrc.h"
+#include "platform/FileStream.h"
 
 #include <benchmark/benchmark.h>
 #include <isa-l/crc.h>
@@ -40,6 +44,42 @@ uint64_t InSmallCalls(const uint8_t* data, size_t length)
     return crc;
 }
 
+// The table's row `name`: ours and the peer in memory and on the file.
+void RegisterTableRow(const std::string& name, Sum ours, const std::string& peerName, Sum peer,
+                      std::function<uint64_t(const std::string&)> fileSum)
+{
+    const auto inMemory = [](Sum sum) {
+        return [sum](benchmark::State& state) {
+            for (auto _ : state)
+                benchmark::DoNotOptimize(sum(BenchMessage().Data(), kBenchMessage));
+            state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
+        };
+    };
+    const auto onFile = [](std::function<uint64_t(const std::string&)> sum) {
+        return [sum](benchmark::State& state) {
+            const std::string& file = BenchFile();
+            for (auto _ : state)
+                benchmark::DoNotOptimize(sum(file));
+            state.SetBytesProcessed(state.iterations() * kBenchFileSize);
+        };
+    };
+    // The peer reads the file in large blocks on one thread, as the CRC entries did before they read ahead.
+    const auto peerOnFile = [peer](const std::string& file) {
+        TFileStream in(file, fmOpenRead | fmShareExclusive);
+        std::vector<uint8_t> block(256 * 1024);
+        uint64_t crc = 0;
+        int32_t n;
+        while ((n = in.Read(block.data(), static_cast<int32_t>(block.size()))) > 0)
+            crc ^= peer(block.data(), static_cast<size_t>(n)); // the work, not a chained value
+        return crc;
+    };
+    benchmark::RegisterBenchmark(("memory/" + name + "/ours").c_str(), inMemory(ours))->UseRealTime();
+    benchmark::RegisterBenchmark(("memory/" + name + "/peer").c_str(), inMemory(peer))->UseRealTime();
+    benchmark::RegisterBenchmark(("file/" + name + "/ours").c_str(), onFile(fileSum))->UseRealTime();
+    benchmark::RegisterBenchmark(("file/" + name + "/peer").c_str(), onFile(peerOnFile))->UseRealTime();
+    RegisterTableRow(TableRow{name, peerName});
+}
+
 // ISA-L inverts the register on entry and exit of both routines: its
 // crc32_gzip_refl chains like ours from 0, and our uninverted CRC-64 from a
 // register r is ~crc64_jones_refl(~r, ...).
@@ -57,6 +97,12 @@ const bool registered = [] {
     Register("CRC-64/tables", crc64, false);
     Register("CRC-64 in 128-byte calls/ours", InSmallCalls<uint64_t, Crc64>);
     Register("CRC-64/ISA-L", [](const uint8_t* p, size_t n) { return ~crc64_jones_refl(0, p, n); });
+    RegisterTableRow(
+        "CRC-32", crc32, "ISA-L", [](const uint8_t* p, size_t n) { return uint64_t{crc32_gzip_refl(0, p, n)}; },
+        [](const std::string& file) { return uint64_t{FileCrc32(file)}; });
+    RegisterTableRow(
+        "CRC-64", crc64, "ISA-L", [](const uint8_t* p, size_t n) { return ~crc64_jones_refl(0, p, n); },
+        [](const std::string& file) { return FileCrc64(file); });
     return true;
 }();
 

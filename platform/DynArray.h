@@ -34,6 +34,19 @@ public:
         return result;
     }
 
+    // An array over `count` elements at `first` that the caller owns: it
+    // frees nothing and is valid as long as that memory is. For reading
+    // the caller's memory where an array is asked for.
+    static TDynArray View(T* first, int32_t count)
+    {
+        TDynArray view;
+        if (count > 0) {
+            view.items_ = std::shared_ptr<T[]>(first, [](T*) {});
+            view.length_ = count;
+        }
+        return view;
+    }
+
     int32_t Length() const { return length_; }
     bool Empty() const { return length_ == 0; }
 

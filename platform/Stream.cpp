@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 TStream::~TStream() = default;
 
@@ -27,13 +29,18 @@ void TStream::WriteBuffer(const void* buffer, int32_t count)
         throw EWriteError("Stream write error");
 }
 
+namespace {
+// Beyond this a growing stream adds this much at a time instead of doubling,
+// so that it never holds much more than it needs.
+constexpr int64_t kLargestGrowthStep = 64ll * 1024 * 1024;
+} // namespace
+
 int32_t TMemoryStream::Read(void* buffer, int32_t count)
 {
-    const auto size = static_cast<int64_t>(bytes_.size());
-    if (count <= 0 || position_ >= size)
+    if (count <= 0 || position_ >= size_)
         return 0;
-    const auto n = static_cast<int32_t>(std::min<int64_t>(count, size - position_));
-    std::memcpy(buffer, bytes_.data() + position_, static_cast<size_t>(n));
+    const auto n = static_cast<int32_t>(std::min<int64_t>(count, size_ - position_));
+    std::memcpy(buffer, bytes_.get() + position_, static_cast<size_t>(n));
     position_ += n;
     return n;
 }
@@ -43,14 +50,13 @@ int32_t TMemoryStream::Write(const void* buffer, int32_t count)
     if (count <= 0)
         return 0;
     const int64_t end = position_ + count;
-    if (end > static_cast<int64_t>(bytes_.size())) {
-        // Grow geometrically so that appending stays linear overall.
-        if (static_cast<uint64_t>(end) > bytes_.capacity())
-            bytes_.reserve(std::max<size_t>(static_cast<size_t>(end), bytes_.capacity() * 2));
-        bytes_.resize(static_cast<size_t>(end));
-    }
-    std::memcpy(bytes_.data() + position_, buffer, static_cast<size_t>(count));
+    if (end > capacity_)
+        Grow(end);
+    if (position_ > size_) // written beyond the end: the gap reads as zeros
+        std::memset(bytes_.get() + size_, 0, static_cast<size_t>(position_ - size_));
+    std::memcpy(bytes_.get() + position_, buffer, static_cast<size_t>(count));
     position_ = end;
+    size_ = std::max(size_, end);
     return count;
 }
 
@@ -59,7 +65,7 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
     switch (origin) {
     case TSeekOrigin::soBeginning: position_ = offset; break;
     case TSeekOrigin::soCurrent: position_ += offset; break;
-    case TSeekOrigin::soEnd: position_ = static_cast<int64_t>(bytes_.size()) + offset; break;
+    case TSeekOrigin::soEnd: position_ = size_ + offset; break;
     }
     position_ = std::max<int64_t>(position_, 0);
     return position_;
@@ -67,12 +73,39 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 
 void TMemoryStream::SetSize(int64_t size)
 {
-    bytes_.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
-    position_ = std::min(position_, static_cast<int64_t>(bytes_.size()));
+    size = std::max<int64_t>(size, 0);
+    if (size > capacity_)
+        Reserve(size);
+    if (size > size_)
+        std::memset(bytes_.get() + size_, 0, static_cast<size_t>(size - size_));
+    size_ = size;
+    position_ = std::min(position_, size_);
+}
+
+void TMemoryStream::Grow(int64_t needed)
+{
+    // Geometric growth keeps appending linear; past the largest step it
+    // grows by that step, so that it never reserves twice what it needs.
+    Reserve(std::max(needed, capacity_ + std::min(capacity_, kLargestGrowthStep)));
+}
+
+void TMemoryStream::Reserve(int64_t capacity)
+{
+    if (capacity <= capacity_)
+        return;
+    if (static_cast<uint64_t>(capacity) > std::numeric_limits<size_t>::max() / 2)
+        throw std::bad_alloc();
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(capacity)]); // left unset: written before read
+    if (size_ > 0)
+        std::memcpy(bytes.get(), bytes_.get(), static_cast<size_t>(size_));
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
 }
 
 void TMemoryStream::Clear()
 {
-    std::vector<uint8_t>().swap(bytes_);
+    bytes_.reset();
+    size_ = 0;
+    capacity_ = 0;
     position_ = 0;
 }

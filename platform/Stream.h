@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -33,14 +33,24 @@ public:
     int32_t Read(void* buffer, int32_t count) override;
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-    int64_t GetSize() override { return static_cast<int64_t>(bytes_.size()); }
+    int64_t GetSize() override { return size_; }
+    // Bytes beyond the old size read as zeros.
     void SetSize(int64_t size) override;
 
+    // Makes room for `capacity` bytes in all at once, so that writing up to
+    // there allocates nothing more (for a writer that knows its size).
+    // Raises std::bad_alloc when the memory is not there.
+    void Reserve(int64_t capacity);
+    int64_t Capacity() const { return capacity_; }
     // Empties the stream and gives its memory back.
     void Clear();
-    const uint8_t* Memory() const { return bytes_.data(); }
+    const uint8_t* Memory() const { return bytes_.get(); }
 
 private:
-    std::vector<uint8_t> bytes_;
+    void Grow(int64_t needed);
+
+    std::unique_ptr<uint8_t[]> bytes_;
+    int64_t size_ = 0;
+    int64_t capacity_ = 0;
     int64_t position_ = 0;
 };

@@ -58,8 +58,7 @@ Ref<IHash> TMurmur2_64::Clone()
     auto clone = MakeRef<TMurmur2_64>();
     clone->Key = Key;
     clone->WorkingKey = WorkingKey;
-    const TBytes collected = Aggregate();
-    clone->Buffer->WriteBuffer(collected.Data(), collected.Length());
+    CopyCollectedInto(*clone);
     return FinishClone(clone);
 }
 

@@ -2,14 +2,53 @@
 
 #include "hash/core/HkConverters.h"
 #include "hash/core/HkHashKitTypes.h"
+#include "hash/core/HkReadAhead.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 
-#include <cstring>
+#include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int32_t kDefaultBufferSize = 64 * 1024;
+
+// Reading ahead pays for its thread only on inputs of some size, and holds
+// kReadAheadBytes of chunks at most (two for chunks of that size or more).
+constexpr int32_t kReadAheadMinimumChunk = 16 * 1024;
+constexpr int32_t kReadAheadMaximumChunk = 8 * 1024 * 1024;
+constexpr int64_t kReadAheadMinimumBytes = 1024 * 1024;
+constexpr int64_t kReadAheadBytes = 4 * 1024 * 1024;
+
+// The loops of TransformStream over `read`, which reads the next chunk as
+// TStream::Read does: to the end (length -1) until the first short read,
+// whose bytes are still fed; else until length bytes are fed, at least one
+// read also for length 0.
+template <class Read>
+void FeedChunks(THash& hash, int32_t chunk, int64_t length, Read read)
+{
+    int32_t n;
+    if (length == -1) {
+        do {
+            const TBytes& bytes = read(n);
+            hash.TransformBytes(bytes, 0, n);
+        } while (n == chunk);
+        return;
+    }
+    int64_t total = 0;
+    while (true) {
+        const TBytes& bytes = read(n);
+        if (total + n >= length) {
+            hash.TransformBytes(bytes, 0, static_cast<int32_t>(length - total));
+            return;
+        }
+        // The stream ended early (it shrank while being read).
+        if (n == 0)
+            throw EIndexOutOfRangeHashKitException(hkhash::SReadBeyondStreamEndError);
+        hash.TransformBytes(bytes, 0, n);
+        total += n;
+    }
+}
 
 void CheckLength(int64_t length)
 {
@@ -43,6 +82,8 @@ void THash::RaiseRangeOutsideArray(const TBytes& data, int32_t index, int64_t le
         Format(hkhash::SRangeOutsideArray, {length, int64_t{index}, int64_t{data.Length()}}));
 }
 
+void THash::PrepareToFeed(int64_t) {}
+
 void THash::TransformString(const std::string& text, const TEncoding* encoding)
 {
     TransformBytes(StringToBytes(text, encoding));
@@ -64,20 +105,18 @@ void THash::TransformUntyped(const void* data, int64_t length)
     const int32_t chunk = BufferSize <= length ? BufferSize : kDefaultBufferSize;
     if (data == nullptr || length <= 0)
         return;
-    TBytes buffer(chunk);
-    const auto* p = static_cast<const uint8_t*>(data);
+    // The chunks are fed straight from the caller's memory (no hash writes
+    // to what it is fed), through views of as many whole chunks as an array
+    // can span, so that every chunk is the one a copy would have held.
+    const int64_t window = std::numeric_limits<int32_t>::max() / chunk * int64_t{chunk};
+    auto* p = static_cast<uint8_t*>(const_cast<void*>(data));
     while (length > 0) {
-        if (length >= chunk) {
-            std::memcpy(buffer.Data(), p, static_cast<size_t>(chunk));
-            TransformBytes(buffer);
-            p += chunk;
-            length -= chunk;
-        } else {
-            buffer.SetLength(static_cast<int32_t>(length));
-            std::memcpy(buffer.Data(), p, static_cast<size_t>(length));
-            TransformBytes(buffer);
-            length = 0;
-        }
+        const auto span = static_cast<int32_t>(std::min(length, window));
+        const TBytes view = TBytes::View(p, span);
+        for (int64_t index = 0; index < span; index += chunk)
+            TransformBytes(view, static_cast<int32_t>(index), static_cast<int32_t>(std::min<int64_t>(chunk, span - index)));
+        p += span;
+        length -= span;
     }
 }
 
@@ -94,27 +133,24 @@ void THash::TransformStream(TStream* stream, int64_t length)
     if (position >= size)
         return;
     const int32_t chunk = BufferSize <= size ? BufferSize : kDefaultBufferSize;
-    TBytes buffer(chunk);
-    if (length == -1) {
-        int32_t n;
-        do {
+    const int64_t toRead = length == -1 ? size - position : length;
+    PrepareToFeed(toRead);
+    if (chunk < kReadAheadMinimumChunk || chunk > kReadAheadMaximumChunk || toRead < kReadAheadMinimumBytes) {
+        TBytes buffer(chunk);
+        FeedChunks(*this, chunk, length, [&](int32_t& n) -> const TBytes& {
             n = stream->Read(buffer.Data(), chunk);
-            TransformBytes(buffer, 0, n);
-        } while (n == chunk);
+            return buffer;
+        });
         return;
     }
-    int64_t total = 0;
-    while (true) {
-        const int32_t n = stream->Read(buffer.Data(), chunk);
-        if (total + n >= length) {
-            TransformBytes(buffer, 0, static_cast<int32_t>(length - total));
-            return;
-        }
-        // The stream ended early (it shrank while being read).
-        if (n == 0)
-            throw EIndexOutOfRangeHashKitException(hkhash::SReadBeyondStreamEndError);
-        TransformBytes(buffer, 0, n);
-        total += n;
+    // Large inputs: the next chunks are read while this one is hashed.
+    const int64_t slots = std::min<int64_t>(kReadAheadBytes / chunk, (toRead + chunk - 1) / chunk) + 1;
+    TReadAhead reader(*stream, chunk, length, static_cast<int32_t>(slots));
+    try {
+        FeedChunks(*this, chunk, length, [&](int32_t& n) -> const TBytes& { return reader.Next(n); });
+    } catch (...) {
+        reader.GiveBack();
+        throw;
     }
 }
 

@@ -51,6 +51,11 @@ public:
     Ref<IHashResult> ComputeFile(const std::string& fileName, int64_t from, int64_t length) final;
 
 protected:
+    // TransformStream and TransformFile announce how many bytes they are
+    // about to feed, before they read any: a hash that collects its input
+    // makes room for all of it at once. Nothing by default.
+    virtual void PrepareToFeed(int64_t count);
+
     // Every three-argument TransformBytes starts with this: a range outside
     // `data` raises EArgumentOutOfRangeHashKitException.
     static void CheckRange(const TBytes& data, int32_t index, int32_t length)

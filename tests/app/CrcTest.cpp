@@ -1,5 +1,5 @@
 #include "app/FileCrc.h"
-#include "platform/Crc.h"
+#include "hash/checksum/HkCrc.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
 #include "support/TestData.h"

@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
-TEST(LargeFileOracleTest, OpenSSLAgreesWithTheExpectedDigest)
+namespace {
+
+// OpenSSL's digest of the file's bytes: the head, zeros, the tail.
+std::string OracleDigestOfTheLargeFile(const EVP_MD* md)
 {
     EVP_MD_CTX* context = EVP_MD_CTX_new();
-    ASSERT_TRUE(EVP_DigestInit_ex(context, EVP_md5(), nullptr));
+    EXPECT_TRUE(EVP_DigestInit_ex(context, md, nullptr));
     EVP_DigestUpdate(context, kLargeFileHead.data(), kLargeFileHead.size());
     const std::vector<uint8_t> zeros(1 << 24);
     for (int64_t left = kLargeFileTailOffset - static_cast<int64_t>(kLargeFileHead.size()); left > 0;) {
@@ -21,9 +25,22 @@ TEST(LargeFileOracleTest, OpenSSLAgreesWithTheExpectedDigest)
         left -= static_cast<int64_t>(n);
     }
     EVP_DigestUpdate(context, kLargeFileTail.data(), kLargeFileTail.size());
-    TBytes digest(16);
+    TBytes digest(EVP_MD_get_size(md));
     unsigned int size = 0;
     EVP_DigestFinal_ex(context, digest.Data(), &size);
     EVP_MD_CTX_free(context);
-    EXPECT_EQ(ToLowerHex(digest), kLargeFileMd5);
+    return ToLowerHex(digest);
+}
+
+} // namespace
+
+TEST(LargeFileOracleTest, OpenSSLAgreesWithTheExpectedDigest)
+{
+    EXPECT_EQ(OracleDigestOfTheLargeFile(EVP_md5()), kLargeFileMd5);
+}
+
+// BLAKE2s counts the message length itself, in two 32-bit words.
+TEST(LargeFileOracleTest, OpenSSLAgreesWithTheExpectedBlake2s256)
+{
+    EXPECT_EQ(OracleDigestOfTheLargeFile(EVP_blake2s256()), kLargeFileBlake2s256);
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class HashContractTest : public testing::TestWithParam<std::string> {
@@ -166,6 +168,28 @@ TEST_P(HashContractTest, ARangeOutsideTheArrayIsRefusedAndFeedsNothing)
     hash->TransformBytes(data, 10, 0); // an empty range at the end is inside
     hash->TransformBytes(data, 4);
     EXPECT_EQ(Hex(hash->TransformFinal()), expected);
+}
+
+// Above a MiB the stream and file roads read ahead on a second thread, and
+// untyped memory is fed in place: the same digest, and the memory unchanged.
+TEST_P(HashContractTest, LargeInputsGiveTheDigestOfTheBytesOnEveryRoad)
+{
+    const Ref<IHash> hash = Make();
+    const int32_t length = (1 << 20) + 4099;
+    const TBytes data = TestBytes(length, 23);
+    const TBytes original = data.Copy();
+    const std::string expected = Hex(hash->ComputeBytes(data));
+    EXPECT_EQ(Hex(hash->ComputeUntyped(data.Data(), length)), expected);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), original.begin()));
+    TMemoryStream stream;
+    stream.WriteBuffer(data.Data(), length);
+    stream.SetPosition(0);
+    EXPECT_EQ(Hex(hash->ComputeStream(&stream, -1)), expected);
+    TempFolder folder;
+    const std::string file = folder.WriteFile("large.bin", data);
+    EXPECT_EQ(Hex(hash->ComputeFile(file, 0, -1)), expected);
+    EXPECT_EQ(Hex(hash->ComputeFile(file, 5, length - 9)),
+              Hex(hash->ComputeBytes(TBytes::FromRange(data.Data() + 5, length - 9))));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, HashContractTest, testing::ValuesIn(HashMakerNames()),

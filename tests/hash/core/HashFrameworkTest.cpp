@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,6 +31,8 @@ public:
     void TransformBytes(const TBytes& data, int32_t index, int32_t length) override
     {
         CheckRange(data, index, length);
+        if (failOnPiece == static_cast<int32_t>(pieces.size()) + 1)
+            throw EInvalidOperationHashKitException("the hash gave up");
         pieces.push_back(length);
         message.insert(message.end(), data.Data() + index, data.Data() + index + length);
     }
@@ -41,6 +44,7 @@ public:
     }
     std::vector<uint8_t> message;
     std::vector<int32_t> pieces;
+    int32_t failOnPiece = 0;
 };
 
 // A stream in memory that counts its reads and can fail or end early.
@@ -154,6 +158,76 @@ TEST(HashFrameworkTest, AFailedReadRaisesAndFeedsNoneOfItsBytes)
     EXPECT_EQ(hash->pieces, (std::vector<int32_t>{4}));
 }
 
+TEST(HashFrameworkTest, TheChunkIs64KiBWhenBufferSizeExceedsTheStream)
+{
+    const auto hash = MakeRef<TRecordingHash>();
+    hash->SetBufferSize(1 << 20);
+    TScriptedStream stream(TestBytes(100000));
+    hash->TransformStream(&stream, -1);
+    EXPECT_EQ(stream.reads, (std::vector<int32_t>{65536, 65536}));
+    EXPECT_EQ(hash->pieces, (std::vector<int32_t>{65536, 100000 - 65536}));
+}
+
+TEST(HashFrameworkTest, ABoundedReadOfLengthZeroMakesExactlyOneRead)
+{
+    const auto hash = MakeRef<TRecordingHash>();
+    hash->SetBufferSize(4);
+    TScriptedStream stream(TestBytes(10));
+    hash->TransformStream(&stream, 0);
+    EXPECT_EQ(stream.reads, (std::vector<int32_t>{4}));
+    EXPECT_EQ(hash->pieces, (std::vector<int32_t>{0}));
+    EXPECT_EQ(stream.GetPosition(), 4); // moved by what that one read returned
+}
+
+// Streams of some MiB are read ahead on a second thread: the reads, the
+// pieces fed and the errors are those of the plain loop.
+constexpr int32_t kChunk = 65536;
+constexpr int32_t kLargeStream = 40 * kChunk + 1234;
+
+TEST(HashFrameworkTest, ReadingAheadMakesTheReadsAndFeedsThePiecesOfThePlainLoop)
+{
+    const auto hash = MakeRef<TRecordingHash>();
+    const TBytes data = TestBytes(kLargeStream, 5);
+    TScriptedStream whole(data);
+    hash->TransformStream(&whole, -1);
+    EXPECT_EQ(whole.reads, std::vector<int32_t>(41, kChunk));
+    std::vector<int32_t> pieces(40, kChunk);
+    pieces.push_back(1234);
+    EXPECT_EQ(hash->pieces, pieces);
+    EXPECT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), ToLowerHex(data));
+
+    // Bounded, from an offset: the last read is whole, only its start is fed.
+    TScriptedStream part(data);
+    part.SetPosition(7);
+    hash->TransformStream(&part, 20 * kChunk + 5);
+    EXPECT_EQ(part.reads, std::vector<int32_t>(21, kChunk));
+    EXPECT_EQ(hash->pieces.back(), 5);
+    EXPECT_EQ(part.GetPosition(), 7 + 21 * kChunk);
+    EXPECT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()),
+              ToLowerHex(TBytes::FromRange(data.Data() + 7, 20 * kChunk + 5)));
+}
+
+TEST(HashFrameworkTest, AFailedReadAheadRaisesAfterTheChunksBeforeItAndFeedsNoneOfItsBytes)
+{
+    const auto hash = MakeRef<TRecordingHash>();
+    TScriptedStream stream(TestBytes(kLargeStream));
+    stream.failOnRead = 25;
+    ExpectRaises<EReadError>([&] { hash->TransformStream(&stream, -1); }, "Stream read error");
+    EXPECT_EQ(hash->pieces, std::vector<int32_t>(24, kChunk));
+    EXPECT_EQ(stream.reads.size(), 25u); // nothing was read after the failed read
+}
+
+TEST(HashFrameworkTest, AHashThatRaisesWhileReadingAheadLeavesTheStreamWhereThePlainLoopWould)
+{
+    const auto hash = MakeRef<TRecordingHash>();
+    hash->failOnPiece = 10;
+    TScriptedStream stream(TestBytes(kLargeStream));
+    ExpectRaises<EInvalidOperationHashKitException>([&] { hash->TransformStream(&stream, -1); },
+                                                    "the hash gave up");
+    EXPECT_EQ(hash->pieces, std::vector<int32_t>(9, kChunk));
+    EXPECT_EQ(stream.GetPosition(), 10 * kChunk);
+}
+
 TEST(HashFrameworkTest, UntypedMemoryIsFedInChunks)
 {
     const auto hash = MakeRef<TRecordingHash>();
@@ -262,6 +336,53 @@ public:
         return Ref<IHashResult>(new THashResult(data.Copy()));
     }
 };
+
+// Claims a size it does not hold; every read yields zeros.
+class THugeStream final : public TStream {
+public:
+    explicit THugeStream(int64_t size) : size_(size) {}
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        ++reads;
+        const auto n = static_cast<int32_t>(std::min<int64_t>(count, size_ - position_));
+        std::fill_n(static_cast<uint8_t*>(buffer), n, uint8_t{0});
+        position_ += n;
+        return n;
+    }
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        position_ = origin == TSeekOrigin::soBeginning ? offset
+                    : origin == TSeekOrigin::soCurrent ? position_ + offset
+                                                       : size_ + offset;
+        return position_;
+    }
+    int64_t GetSize() override { return size_; }
+    void SetSize(int64_t) override {}
+    int32_t reads = 0;
+
+private:
+    int64_t size_;
+    int64_t position_ = 0;
+};
+
+TEST(MultipleTransformNonBlockTest, AMessageBeyondTheLargestArrayIsRefusedBeforeAnythingIsRead)
+{
+    const Ref<IHash> hash(new TWholeRecorder());
+    THugeStream huge(int64_t{3} << 30);
+    ExpectRaises<EArgumentOutOfRangeHashKitException>(
+        [&] { hash->TransformStream(&huge, -1); },
+        "A message of 3221225472 bytes is too large for this hash, which holds the whole message in one array");
+    EXPECT_EQ(huge.reads, 0);
+    // What was fed before counts: 10 bytes and 2^31 - 10 more still fit, 2^31 - 9 do not.
+    hash->TransformBytes(TestBytes(10));
+    THugeStream limit(int64_t{1} << 32);
+    ExpectRaises<EArgumentOutOfRangeHashKitException>(
+        [&] { hash->TransformStream(&limit, (int64_t{1} << 31) - 9); },
+        "A message of 2147483649 bytes is too large for this hash, which holds the whole message in one array");
+    EXPECT_EQ(limit.reads, 0);
+    EXPECT_EQ(hash->TransformFinal()->GetBytes().Length(), 10);
+}
 
 TEST(MultipleTransformNonBlockTest, ComputeBytesSeesOnlyItsArgument)
 {

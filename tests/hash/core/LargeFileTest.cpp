@@ -2,6 +2,8 @@
 // The file is sparse: a head, a hole of zeros, and a tail past 4 GiB.
 #ifdef _WIN32
 #include "hash/digest/HkMD5.h"
+#include "hash/extended/HkBlake2S.h"
+#include "hash/extended/HkBlake2SParams.h"
 #include "platform/FileStream.h"
 #include "support/LargeFile.h"
 #include "support/TestData.h"
@@ -23,6 +25,16 @@ TEST(LargeFileTest, ASparseFileBeyondFourGiBHashesToTheOraclesValue)
               ToLowerHex(md5->ComputeBytes(BytesOf(kLargeFileTail))->GetBytes()));
     EXPECT_EQ(ToLowerHex(md5->ComputeFile(file, kLargeFileTailOffset - 3, 5)->GetBytes()),
               ToLowerHex(md5->ComputeBytes(BytesOf(std::string(3, '\0') + kLargeFileTail.substr(0, 2)))->GetBytes()));
+}
+
+// BLAKE2s keeps its own byte counter: it must carry past 2^32.
+TEST(LargeFileTest, Blake2sOfTheSparseFileAgreesWithTheOracle)
+{
+    TempFolder folder;
+    const std::string file = folder.File("sparse.bin");
+    WriteSparseLargeFile(file);
+    const Ref<IHash> blake2s(new TBlake2S(Ref<IBlake2SConfig>(new TBlake2SConfig(uint8_t{32})), nullptr, true));
+    EXPECT_EQ(ToLowerHex(blake2s->ComputeFile(file, 0, -1)->GetBytes()), kLargeFileBlake2s256);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 // shrinks into the later one with two multiplications. The register enters
 // by adding it to the first bytes; what remains at the end is one block,
 // whose CRC from a zero register the tables give.
-#include "platform/CrcPaths.h"
+#include "hash/checksum/HkCrcPaths.h"
 
 #include <immintrin.h>
 

@@ -1,5 +1,5 @@
 // The update paths of the CRC block routines: the tables, and the folding
-// with carry-less multiplication in Crc_pclmul.cpp. They update the bare
+// with carry-less multiplication in HkCrc_pclmul.cpp. They update the bare
 // register: the inversions of CRC-32 stay with the callers.
 #pragma once
 

@@ -1,6 +1,6 @@
-#include "platform/Crc.h"
+#include "hash/checksum/HkCrc.h"
 
-#include "platform/CrcPaths.h"
+#include "hash/checksum/HkCrcPaths.h"
 
 #include <array>
 #include <atomic>
