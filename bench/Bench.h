@@ -24,6 +24,17 @@ struct BenchRow {
 bool RegisterBenchRow(BenchRow row);
 std::vector<BenchRow> BenchRows();
 
+// A row of the closing table whose benchmarks its file registers itself,
+// under the names the table reads: "memory/<name>/ours", "memory/<name>/peer",
+// "file/<name>/ours" and "file/<name>/peer" (each may be missing). For what
+// is no hash class, such as the application's CRC entries.
+struct TableRow {
+    std::string name;
+    std::string peerName;
+};
+bool RegisterTableRow(TableRow row);
+std::vector<TableRow> TableRows();
+
 #define QUARIX_BENCH_CONCAT_INNER(a, b) a##b
 #define QUARIX_BENCH_CONCAT(a, b) QUARIX_BENCH_CONCAT_INNER(a, b)
 #define QUARIX_BENCH_ROW(...)                                                                                          \
@@ -31,9 +42,13 @@ std::vector<BenchRow> BenchRows();
 
 inline constexpr size_t kBenchChunk = 64 * 1024;
 inline constexpr size_t kBenchMessage = 1024 * 1024;
+inline constexpr int64_t kBenchFileSize = 256ll * 1024 * 1024;
 
 // The 1 MiB of reproducible bytes that every in-memory row hashes.
 const TBytes& BenchMessage();
+// A file of kBenchFileSize bytes (the message repeated), made at first use
+// and removed at the end of the run.
+const std::string& BenchFile();
 
 // Peers from the general libraries, fed in 64 KiB chunks.
 PeerHash OpenSSLPeer(const std::string& digestName);

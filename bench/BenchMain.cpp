@@ -1,39 +1,33 @@
 // Runs every row of the table in memory (1 MiB messages fed in 64 KiB
 // chunks) beside its peer, then ComputeFile on a file of 256 MiB in the page
 // cache beside the floor of merely reading it, and prints ours, the peer's
-// and the ratio for each row.
+// and the ratio for each row. It closes with one line naming the rows below
+// their peer.
+//
+// --cpu=portable|sse|avx2|avx512|all narrows the processor features our
+// classes may use (the peers keep their own choice): each road prints its
+// own table, "all" runs the roads one after the other.
 #include "Bench.h"
 
+#include "hash/core/HkCpuFeatures.h"
 #include "hash/core/HkIHash.h"
+#include "platform/Crc.h"
 #include "platform/FileStream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-constexpr int64_t kFileSize = 256ll * 1024 * 1024;
-
 bool benchFileMade = false;
-
-std::string BenchFile()
-{
-    static const std::string path = [] {
-        benchFileMade = true;
-        const auto file = std::filesystem::temp_directory_path() / ("quarix-bench-" + std::to_string(getpid()) + ".bin");
-        TFileStream out(file.string(), fmCreate);
-        for (int64_t written = 0; written < kFileSize; written += static_cast<int64_t>(kBenchMessage))
-            out.WriteBuffer(BenchMessage().Data(), static_cast<int32_t>(kBenchMessage));
-        return file.string();
-    }();
-    return path;
-}
 
 void ReadFloor(benchmark::State& state)
 {
@@ -44,7 +38,7 @@ void ReadFloor(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * kFileSize);
+    state.SetBytesProcessed(state.iterations() * kBenchFileSize);
 }
 
 // Remembers each run's throughput for the closing table.
@@ -62,12 +56,64 @@ public:
     std::map<std::string, double> speeds;
 };
 
-} // namespace
+// One instruction-set road: the features our classes may use on it.
+struct Road {
+    const char* name;
+    uint32_t features;
+};
 
-int main(int argc, char** argv)
+constexpr uint32_t kSseRoad =
+    HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3 | HkCpuFeatures::SSE41 | HkCpuFeatures::SHA;
+constexpr uint32_t kAvx2Road = kSseRoad | HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2;
+constexpr Road kRoads[] = {
+    {"portable", 0},
+    {"sse", kSseRoad},
+    {"avx2", kAvx2Road},
+    {"avx512", kAvx2Road | HkCpuFeatures::AVX512},
+};
+
+// Takes --cpu=... out of the arguments; an unknown road ends the program.
+std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    const std::vector<BenchRow> rows = BenchRows();
+    constexpr const char* kOption = "--cpu=";
+    std::optional<std::vector<Road>> roads;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kOption, std::strlen(kOption)) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const std::string wanted = argv[i] + std::strlen(kOption);
+        roads.emplace();
+        for (const Road& road : kRoads)
+            if (wanted == "all" || wanted == road.name)
+                roads->push_back(road);
+        if (roads->empty()) {
+            std::fprintf(stderr, "unknown --cpu road \"%s\": portable, sse, avx2, avx512 or all\n", wanted.c_str());
+            std::exit(2);
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return roads;
+}
+
+constexpr std::pair<uint32_t, const char*> kFeatureNames[] = {
+    {HkCpuFeatures::SSE2, "SSE2"}, {HkCpuFeatures::SSSE3, "SSSE3"}, {HkCpuFeatures::SSE41, "SSE4.1"},
+    {HkCpuFeatures::SHA, "SHA"},   {HkCpuFeatures::AVX2, "AVX2"},   {HkCpuFeatures::BMI2, "BMI2"},
+    {HkCpuFeatures::AVX512, "AVX-512"}};
+
+std::string FeatureNames(uint32_t features)
+{
+    std::string names;
+    for (const auto& [feature, name] : kFeatureNames)
+        if ((features & feature) != 0)
+            names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
+
+void RegisterBenchmarks(const std::vector<BenchRow>& rows)
+{
     for (const BenchRow& row : rows) {
         benchmark::RegisterBenchmark(("memory/" + row.name + "/ours").c_str(), [row](benchmark::State& state) {
             const Ref<IHash> hash = row.ours();
@@ -93,32 +139,125 @@ int main(int argc, char** argv)
             const Ref<IHash> hash = row.ours();
             for (auto _ : state)
                 benchmark::DoNotOptimize(hash->ComputeFile(BenchFile(), 0, -1));
-            state.SetBytesProcessed(state.iterations() * kFileSize);
+            state.SetBytesProcessed(state.iterations() * kBenchFileSize);
         });
+}
 
-    TableReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+// A number of the table, "-" where nothing was measured.
+std::string Cell(double value, int decimals)
+{
+    if (value <= 0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
 
+// Prints the table of one run and its closing line.
+void PrintTable(const std::string& title, const std::vector<TableRow>& rows,
+                const std::map<std::string, double>& speeds)
+{
     const auto speed = [&](const std::string& name) {
-        const auto found = reporter.speeds.find(name);
-        return found == reporter.speeds.end() ? 0.0 : found->second;
+        const auto found = speeds.find(name);
+        return found == speeds.end() ? 0.0 : found->second;
     };
-    std::printf("\n%-28s %12s %12s %-14s %7s %12s\n", "algorithm", "ours MB/s", "peer MB/s", "peer", "ratio",
-                "file MB/s");
-    for (const BenchRow& row : rows) {
+    const double readFloor = speed("file/read-floor");
+    std::printf("\n%s\n%-28s %10s %10s %-14s %6s %10s %10s %10s\n", title.c_str(), "algorithm", "ours MB/s", "peer MB/s",
+                "peer", "ratio", "file MB/s", "peer file", "file/floor");
+    std::vector<std::string> below1, below09, fileBelow09;
+    for (const TableRow& row : rows) {
         const double ours = speed("memory/" + row.name + "/ours");
         const double peer = speed("memory/" + row.name + "/peer");
         const double file = speed("file/" + row.name + "/ours");
+        const double peerFile = speed("file/" + row.name + "/peer");
         if (ours == 0 && file == 0)
             continue;
-        if (peer > 0)
-            std::printf("%-28s %12.0f %12.0f %-14s %7.2f %12.0f\n", row.name.c_str(), ours, peer, row.peerName.c_str(),
-                        ours / peer, file);
-        else
-            std::printf("%-28s %12.0f %12s %-14s %7s %12.0f\n", row.name.c_str(), ours, "-", "(none)", "-", file);
+        const double ratio = peer > 0 && ours > 0 ? ours / peer : 0;
+        if (ratio > 0 && ratio < 1.0)
+            below1.push_back(row.name);
+        if (ratio > 0 && ratio < 0.9)
+            below09.push_back(row.name);
+        // The file road's floor: reading the file alone, or the hash in memory where that is slower.
+        const double floor = ours > 0 ? std::min(readFloor, ours) : readFloor;
+        const double fileRatio = file > 0 && floor > 0 ? file / floor : 0;
+        if (fileRatio > 0 && fileRatio < 0.9)
+            fileBelow09.push_back(row.name);
+        std::printf("%-28s %10s %10s %-14s %6s %10s %10s %10s\n", row.name.c_str(), Cell(ours, 0).c_str(),
+                    Cell(peer, 0).c_str(), row.peerName.empty() ? "(none)" : row.peerName.c_str(),
+                    Cell(ratio, 2).c_str(), Cell(file, 0).c_str(), Cell(peerFile, 0).c_str(),
+                    Cell(fileRatio, 2).c_str());
     }
-    std::printf("%-28s %12s %12s %-14s %7s %12.0f\n", "reading the file alone", "", "", "", "",
-                speed("file/read-floor"));
+    if (readFloor > 0)
+        std::printf("%-28s %10s %10s %-14s %6s %10.0f\n", "reading the file alone", "", "", "", "", readFloor);
+    const auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names)
+            text += (text.empty() ? "" : ", ") + name;
+        return names.empty() ? std::string() : " (" + text + ")";
+    };
+    std::printf("below 1.0x: %zu%s; below 0.9x: %zu%s; file road below 0.9x of its floor: %zu%s\n", below1.size(),
+                list(below1).c_str(), below09.size(), list(below09).c_str(), fileBelow09.size(),
+                list(fileBelow09).c_str());
+}
+
+void RunRoad(const std::vector<TableRow>& rows, const Road* road)
+{
+    std::optional<HkCpuFeatures::ScopedAllow> narrowed;
+    bool folding = true;
+    std::string title = "processor's best road";
+    if (road != nullptr) {
+        title = "road " + std::string(road->name) + ": our classes use " +
+                (road->features == 0 ? std::string("portable code only") : FeatureNames(road->features));
+        narrowed.emplace(road->features);
+        folding = road->features != 0;
+        std::printf("\n=== %s ===\n", title.c_str());
+    }
+    const bool previousFolding = AllowCrcFolding(folding);
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    AllowCrcFolding(previousFolding);
+    PrintTable(title, rows, reporter.speeds);
+}
+
+} // namespace
+
+const std::string& BenchFile()
+{
+    static const std::string path = [] {
+        benchFileMade = true;
+        const auto file = std::filesystem::temp_directory_path() / ("quarix-bench-" + std::to_string(getpid()) + ".bin");
+        TFileStream out(file.string(), fmCreate);
+        for (int64_t written = 0; written < kBenchFileSize; written += static_cast<int64_t>(kBenchMessage))
+            out.WriteBuffer(BenchMessage().Data(), static_cast<int32_t>(kBenchMessage));
+        return file.string();
+    }();
+    return path;
+}
+
+int main(int argc, char** argv)
+{
+    const std::optional<std::vector<Road>> roads = TakeRoadOption(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const std::vector<BenchRow> rows = BenchRows();
+    RegisterBenchmarks(rows);
+    std::vector<TableRow> table;
+    for (const BenchRow& row : rows)
+        table.push_back({row.name, row.peerName});
+    for (const TableRow& row : TableRows())
+        table.push_back(row);
+
+    if (!roads) {
+        RunRoad(table, nullptr);
+    } else {
+        for (const Road& road : *roads) {
+            const std::string missing = FeatureNames(road.features & ~HkCpuFeatures::Detected());
+            if (!missing.empty()) {
+                std::printf("\nroad %s: skipped, this processor lacks %s\n", road.name, missing.c_str());
+                continue;
+            }
+            RunRoad(table, &road);
+        }
+    }
     if (benchFileMade)
         std::filesystem::remove(BenchFile());
     benchmark::Shutdown();

@@ -15,6 +15,12 @@ std::vector<BenchRow>& Rows()
     static auto* rows = new std::vector<BenchRow>;
     return *rows;
 }
+
+std::vector<TableRow>& OtherRows()
+{
+    static auto* rows = new std::vector<TableRow>;
+    return *rows;
+}
 } // namespace
 
 const TBytes& BenchMessage()
@@ -38,6 +44,14 @@ bool RegisterBenchRow(BenchRow row)
 }
 
 std::vector<BenchRow> BenchRows() { return Rows(); }
+
+bool RegisterTableRow(TableRow row)
+{
+    OtherRows().push_back(std::move(row));
+    return true;
+}
+
+std::vector<TableRow> TableRows() { return OtherRows(); }
 
 PeerHash OpenSSLPeer(const std::string& digestName)
 {
