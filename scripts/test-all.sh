@@ -1,28 +1,57 @@
 #!/usr/bin/env bash
 # Builds all three builds and runs every test: natively (with AddressSanitizer
 # and UndefinedBehaviorSanitizer), then the Windows x86-64 and 32-bit builds
-# under wine in a headless X server. Ends with "N passed, N failed".
+# under wine in a headless X server, and the static checks of both programs.
+# Where this machine cannot start 32-bit programs (or QUARIX_NO_32BIT=1), the
+# 32-bit build is built and checked but its tests are counted as skipped.
+# Ends with "N passed, N failed, N skipped".
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 bash scripts/install-deps.sh || { echo "installing the build packages failed"; exit 1; }
 
+source scripts/wine-env.sh
+quarix_probe_32bit
+
 presets=(linux win64 win32)
 for preset in "${presets[@]}"; do
     echo "=== build $preset"
     mkdir -p build
-    cmake --preset "$preset" >"build/$preset-configure.log" 2>&1 || { cat "build/$preset-configure.log"; echo "0 passed, 1 failed"; exit 1; }
-    cmake --build --preset "$preset" || { echo "0 passed, 1 failed"; exit 1; }
+    cmake --preset "$preset" >"build/$preset-configure.log" 2>&1 || { cat "build/$preset-configure.log"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
+    cmake --build --preset "$preset" || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 done
-
-source scripts/wine-env.sh
-trap wine_session_stop EXIT
-wine_session_start
 
 passed=0
 failed=0
+skipped=0
+
+# Adds the counts of a "N passed, N failed" line.
+add_counts() {
+    local line=$1
+    passed=$((passed + $(sed -E 's/^([0-9]+) passed.*/\1/' <<<"$line")))
+    failed=$((failed + $(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")))
+}
+
+for preset in win64 win32; do
+    echo "=== static checks $preset"
+    log=$(mktemp)
+    bash scripts/check-exe.sh "$preset" 2>&1 | tee "$log"
+    line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n1)
+    rm -f "$log"
+    if [ -n "$line" ]; then add_counts "$line"; else echo "the static checks of $preset printed no summary"; failed=$((failed + 1)); fi
+done
+
+trap wine_session_stop EXIT
+wine_session_start
+
 for preset in "${presets[@]}"; do
+    if [ "$preset" = win32 ] && [ "$QUARIX_32BIT_RUNS" != yes ]; then
+        total=$(ctest --preset win32 -N 2>/dev/null | sed -nE 's/^Total Tests: ([0-9]+)/\1/p')
+        skipped=$((skipped + ${total:-0}))
+        echo "=== test win32: not run, ${total:-0} entries skipped"
+        continue
+    fi
     echo "=== test $preset"
     log=$(mktemp)
     ctest --preset "$preset" 2>&1 | tee "$log"
@@ -43,5 +72,8 @@ for preset in "${presets[@]}"; do
     fi
 done
 
-echo "$passed passed, $failed failed"
+if [ "$QUARIX_32BIT_RUNS" != yes ]; then
+    echo "The 32-bit tests were not run: $QUARIX_32BIT_WHY; the 32-bit build was built with warnings as errors and its program checked, not run."
+fi
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

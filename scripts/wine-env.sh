@@ -3,6 +3,7 @@
 # wine_session_start; wine_session_stop ends what it started.
 
 QUARIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$QUARIX_ROOT/scripts/wine-loader.sh"
 export WINEPREFIX=${QUARIX_WINE_PREFIX:-$QUARIX_ROOT/build/wine/prefix}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -14,6 +14,7 @@ holdfile=$4
 
 : "${DISPLAY:?the tests need the X server of the wine session}"
 : "${WINEPREFIX:?the tests need the wine session}"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-loader.sh"
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
 
