@@ -29,10 +29,9 @@ inline void Round3(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, 
 // message where they are used, so no copy of them is left behind.
 void Compress(uint32_t* state, const uint8_t* blocks, int32_t count)
 {
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (; count > 0; --count, blocks += 64) {
         const auto x = [blocks](int32_t j) { return ReadUInt32LE(blocks, 4 * j); };
-        const uint32_t a0 = a, b0 = b, c0 = c, d0 = d;
+        uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
 
         Round1(a, b, c, d, x(0), 3);   Round1(d, a, b, c, x(1), 7);
         Round1(c, d, a, b, x(2), 11);  Round1(b, c, d, a, x(3), 19);
@@ -61,15 +60,11 @@ void Compress(uint32_t* state, const uint8_t* blocks, int32_t count)
         Round3(a, b, c, d, x(3), 3);   Round3(d, a, b, c, x(11), 9);
         Round3(c, d, a, b, x(7), 11);  Round3(b, c, d, a, x(15), 15);
 
-        a += a0;
-        b += b0;
-        c += c0;
-        d += d0;
+        state[0] += a;
+        state[1] += b;
+        state[2] += c;
+        state[3] += d;
     }
-    state[0] = a;
-    state[1] = b;
-    state[2] = c;
-    state[3] = d;
 }
 
 } // namespace

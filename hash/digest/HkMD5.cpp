@@ -35,10 +35,9 @@ inline void II(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int 
 // message where they are used, so no copy of them is left behind.
 void Compress(uint32_t* state, const uint8_t* blocks, int32_t count)
 {
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (; count > 0; --count, blocks += 64) {
         const auto x = [blocks](int32_t j) { return ReadUInt32LE(blocks, 4 * j); };
-        const uint32_t a0 = a, b0 = b, c0 = c, d0 = d;
+        uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
 
         FF(a, b, c, d, x(0), 7, 0xD76AA478);   FF(d, a, b, c, x(1), 12, 0xE8C7B756);
         FF(c, d, a, b, x(2), 17, 0x242070DB);  FF(b, c, d, a, x(3), 22, 0xC1BDCEEE);
@@ -76,15 +75,11 @@ void Compress(uint32_t* state, const uint8_t* blocks, int32_t count)
         II(a, b, c, d, x(4), 6, 0xF7537E82);   II(d, a, b, c, x(11), 10, 0xBD3AF235);
         II(c, d, a, b, x(2), 15, 0x2AD7D2BB);  II(b, c, d, a, x(9), 21, 0xEB86D391);
 
-        a += a0;
-        b += b0;
-        c += c0;
-        d += d0;
+        state[0] += a;
+        state[1] += b;
+        state[2] += c;
+        state[3] += d;
     }
-    state[0] = a;
-    state[1] = b;
-    state[2] = c;
-    state[3] = d;
 }
 
 } // namespace
