@@ -5,34 +5,25 @@
 #include "hash/extended/HkSHA3Lanes.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
 constexpr int32_t kStateBytes = 200;
 constexpr int32_t kMaxRateLanes = 21;
 
-struct PortableKeccakLanes {
-    using V = uint64_t;
-    static V Load(const uint64_t* lane) { return *lane; }
-    static void Store(uint64_t* lane, V x) { *lane = x; }
-    static V Constant(uint64_t x) { return x; }
-    static V Xor(V a, V b) { return a ^ b; }
-    static V Xor5(V a, V b, V c, V d, V e) { return a ^ b ^ c ^ d ^ e; }
-    static V Chi(V a, V b, V c) { return a ^ (~b & c); }
-    template <int N>
-    static V Rotl(V x)
-    {
-        return std::rotl(x, N);
-    }
-};
-
 void KeccakF1600(uint64_t* state)
 {
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
+#if defined(__x86_64__) || defined(__i386__)
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512)) {
         KeccakF1600Avx512(state);
-    else
-        KeccakPermutation<PortableKeccakLanes>(state);
+        return;
+    }
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
+        KeccakF1600Bmi(state);
+        return;
+    }
+#endif
+    KeccakPermutation<ScalarKeccakLanes>(state);
 }
 
 } // namespace

@@ -9,8 +9,29 @@
 
 // Keccak-f[1600] on 25 lanes with 64-bit rotations and three-input logic.
 void KeccakF1600Avx512(uint64_t* state);
+// Keccak-f[1600] on 64-bit words compiled for BMI1 and BMI2: chi's and-not is
+// one instruction (andn) and rotations leave their source intact (rorx).
+void KeccakF1600Bmi(uint64_t* state);
 
 namespace {
+
+// One lane in a 64-bit word. The rotation is written out rather than taken
+// from <bit>, so that no inline function outside this unnamed namespace is
+// compiled with an instruction-set file's flags.
+struct ScalarKeccakLanes {
+    using V = uint64_t;
+    static V Load(const uint64_t* lane) { return *lane; }
+    static void Store(uint64_t* lane, V x) { *lane = x; }
+    static V Constant(uint64_t x) { return x; }
+    static V Xor(V a, V b) { return a ^ b; }
+    static V Xor5(V a, V b, V c, V d, V e) { return a ^ b ^ c ^ d ^ e; }
+    static V Chi(V a, V b, V c) { return a ^ (~b & c); }
+    template <int N>
+    static V Rotl(V x)
+    {
+        return (x << N) | (x >> (64 - N));
+    }
+};
 
 // The round constants of iota, FIPS 202 section 3.2.5.
 constexpr uint64_t kKeccakRoundConstants[24] = {
