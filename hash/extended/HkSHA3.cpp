@@ -11,19 +11,20 @@ namespace {
 constexpr int32_t kStateBytes = 200;
 constexpr int32_t kMaxRateLanes = 21;
 
-void KeccakF1600(uint64_t* state)
+// Absorbs `count` blocks of `rateLanes` words on the best path the processor allows.
+void Absorb(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (HkCpuFeatures::Has(HkCpuFeatures::AVX512)) {
-        KeccakF1600Avx512(state);
+        KeccakAbsorbAvx512(state, blocks, count, rateLanes);
         return;
     }
     if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
-        KeccakF1600Bmi(state);
+        KeccakAbsorbBmi(state, blocks, count, rateLanes);
         return;
     }
 #endif
-    KeccakPermutation<ScalarKeccakLanes>(state);
+    KeccakAbsorb<ScalarKeccakLanes>(state, blocks, count, rateLanes);
 }
 
 } // namespace
@@ -58,11 +59,12 @@ void TSHA3::Finish()
 // copy of the message is left behind.
 void TSHA3::TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index)
 {
-    uint64_t* lanes = State.Data();
-    const int32_t words = std::min(dataLength / 8, kMaxRateLanes);
-    for (int32_t i = 0; i < words; ++i)
-        lanes[i] ^= ReadUInt64LE(data, index + 8 * i);
-    KeccakF1600(lanes);
+    Absorb(State.Data(), data + index, 1, std::min(dataLength / 8, kMaxRateLanes));
+}
+
+void TSHA3::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
+{
+    Absorb(State.Data(), data + index, count, std::min(GetBlockSize() / 8, kMaxRateLanes));
 }
 
 TBytes TSHA3::GetResult()

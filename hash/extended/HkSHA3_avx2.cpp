@@ -5,4 +5,7 @@
 
 #include "hash/extended/HkSHA3Lanes.h"
 
-void KeccakF1600Bmi(uint64_t* state) { KeccakPermutation<ScalarKeccakLanes>(state); }
+void KeccakAbsorbBmi(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
+{
+    KeccakAbsorb<ScalarKeccakLanes>(state, blocks, count, rateLanes);
+}
