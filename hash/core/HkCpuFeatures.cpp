@@ -40,7 +40,7 @@ uint32_t Probe()
             features |= AVX512;
         if (ebx & bit_SHA)
             features |= SHA;
-        if (ebx & bit_BMI2)
+        if ((ebx & bit_BMI2) && (ebx & bit_BMI))
             features |= BMI2;
     }
     return features;

@@ -26,15 +26,24 @@ void TBlockHash::TransformBytes(const TBytes& data, int32_t index, int32_t lengt
             TransformBlock(Buffer.Data.Data(), blockLength, 0);
         }
     }
-    // Whole blocks go straight from the caller's array.
-    while (length >= blockLength) {
-        ProcessedBytes += static_cast<uint64_t>(blockLength);
-        TransformBlock(bytes, blockLength, index);
-        index += blockLength;
-        length -= blockLength;
+    // Whole blocks go straight from the caller's array, counted before they
+    // are compressed (no compression reads the counter).
+    const int32_t whole = length - length % blockLength;
+    if (whole > 0) {
+        ProcessedBytes += static_cast<uint64_t>(whole);
+        TransformBlocks(bytes, index, whole / blockLength);
+        index += whole;
+        length -= whole;
     }
     if (length > 0)
         Buffer.Feed(bytes, dataLength, index, length, ProcessedBytes);
+}
+
+void TBlockHash::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
+{
+    const int32_t blockLength = Buffer.Data.Length();
+    for (int32_t i = 0; i < count; ++i)
+        TransformBlock(data, blockLength, index + i * blockLength);
 }
 
 Ref<IHashResult> TBlockHash::TransformFinal()

@@ -25,6 +25,11 @@ protected:
     virtual void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) = 0;
     // The HashSize digest bytes made from the state.
     virtual TBytes GetResult() = 0;
+    // Compresses the `count` consecutive blocks that start at data[index];
+    // TransformBytes hands over every run of whole blocks of the caller's
+    // array in one call. The default calls TransformBlock for each block;
+    // algorithms whose compression loops over blocks itself override it.
+    virtual void TransformBlocks(const uint8_t* data, int32_t index, int32_t count);
 
     enum class TLengthOrder { LittleEndian, BigEndian };
 

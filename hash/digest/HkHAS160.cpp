@@ -55,8 +55,10 @@ template <int Round, size_t... J>
     auto step = [&]<int j>() {
         constexpr int32_t a = (5 - j % 5) % 5;
         constexpr int32_t b = (a + 1) % 5, c = (a + 2) % 5, d = (a + 3) % 5, e = (a + 4) % 5;
-        v[e] += ((v[a] << Rotation[j]) | (v[a] >> Complement[j])) + Function<Round>(v[b], v[c], v[d]) +
-                x[WordIndex[Round * 20 + j]] + RoundConstant[Round];
+        // A, the word computed last, enters last; B, rotated in the step
+        // before, next to last.
+        v[e] = (v[e] + x[WordIndex[Round * 20 + j]] + RoundConstant[Round] + Function<Round>(v[b], v[c], v[d])) +
+               ((v[a] << Rotation[j]) | (v[a] >> Complement[j]));
         v[b] = std::rotl(v[b], RotationOfB[Round]);
     };
     (step.template operator()<static_cast<int>(J)>(), ...);
@@ -67,6 +69,27 @@ template <int Round>
 {
     DeriveWords<Round>(x);
     DoRound<Round>(v, x, std::make_index_sequence<20>());
+}
+
+// Compresses `count` consecutive blocks into the five state words.
+void Compress(uint32_t* state, const uint8_t* blocks, int32_t count)
+{
+    uint32_t x[20];
+    for (; count > 0; --count, blocks += 64) {
+        for (int32_t j = 0; j < 16; ++j)
+            x[j] = ReadUInt32LE(blocks, 4 * j);
+        uint32_t v[5] = {state[0], state[1], state[2], state[3], state[4]};
+
+        DoRound<0>(v, x);
+        DoRound<1>(v, x);
+        DoRound<2>(v, x);
+        DoRound<3>(v, x);
+
+        // 80 steps move the roles a whole number of times round: v is A .. E again.
+        for (int32_t i = 0; i < 5; ++i)
+            state[i] += v[i];
+    }
+    WipeMemory(x, sizeof x);
 }
 
 } // namespace
@@ -95,22 +118,11 @@ Ref<IHash> THAS160::Clone()
 // MD padding with the bit count least significant byte first.
 void THAS160::Finish() { PadWithBitLength(0x80, TLengthOrder::LittleEndian); }
 
-void THAS160::TransformBlock(const uint8_t* data, int32_t, int32_t index)
+void THAS160::TransformBlock(const uint8_t* data, int32_t, int32_t index) { Compress(State.Data(), data + index, 1); }
+
+void THAS160::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
 {
-    uint32_t x[20];
-    for (int32_t j = 0; j < 16; ++j)
-        x[j] = ReadUInt32LE(data, index + 4 * j);
-    uint32_t v[5] = {State[0], State[1], State[2], State[3], State[4]};
-
-    DoRound<0>(v, x);
-    DoRound<1>(v, x);
-    DoRound<2>(v, x);
-    DoRound<3>(v, x);
-
-    // 80 steps move the roles a whole number of times round: v is A .. E again.
-    for (int32_t i = 0; i < 5; ++i)
-        State[i] += v[i];
-    WipeMemory(x, sizeof x);
+    Compress(State.Data(), data + index, count);
 }
 
 TBytes THAS160::GetResult()

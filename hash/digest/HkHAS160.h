@@ -16,6 +16,7 @@ public:
 protected:
     void Finish() override;
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+    void TransformBlocks(const uint8_t* data, int32_t index, int32_t count) override;
     TBytes GetResult() override;
 
 private:

@@ -10,4 +10,5 @@ public:
 
 protected:
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+    void TransformBlocks(const uint8_t* data, int32_t index, int32_t count) override;
 };

@@ -22,6 +22,17 @@ void TSHA1::TransformBlock(const uint8_t* data, int32_t dataLength, int32_t inde
     TSHA0::TransformBlock(data, dataLength, index);
 }
 
+void TSHA1::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HkCpuFeatures::Has(HkCpuFeatures::SHA | HkCpuFeatures::SSE41)) {
+        HkSHA1ShaNi::Compress(State.Data(), data + index, count);
+        return;
+    }
+#endif
+    TSHA0::TransformBlocks(data, index, count);
+}
+
 void TSHA1::Expand(uint32_t* words)
 {
 #pragma GCC unroll 64

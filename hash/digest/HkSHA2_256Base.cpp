@@ -100,13 +100,21 @@ TBytes TSHA2_256Base::StateBytes(int32_t words)
 
 void TSHA2_256Base::Finish() { PadWithBitLength(0x80, TLengthOrder::BigEndian); }
 
-void TSHA2_256Base::TransformBlock(const uint8_t* data, int32_t, int32_t index)
+void TSHA2_256Base::TransformBlock(const uint8_t* data, int32_t, int32_t index) { Compress(data + index, 1); }
+
+void TSHA2_256Base::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
+{
+    Compress(data + index, count);
+}
+
+void TSHA2_256Base::Compress(const uint8_t* blocks, int32_t count)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (HkCpuFeatures::Has(HkCpuFeatures::SHA | HkCpuFeatures::SSE41)) {
-        HkSHA2_256Compress::CompressShaNi(State.Data(), data + index, 1);
+        HkSHA2_256Compress::CompressShaNi(State.Data(), blocks, count);
         return;
     }
 #endif
-    CompressPortable(State.Data(), data + index);
+    for (int32_t i = 0; i < count; ++i)
+        CompressPortable(State.Data(), blocks + 64 * i);
 }

@@ -11,6 +11,7 @@ protected:
 
     void Finish() override;
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+    void TransformBlocks(const uint8_t* data, int32_t index, int32_t count) override;
 
     // Copies state, buffer and counter into a clone of the same class.
     void CopySHA2StateTo(TSHA2_256Base& clone) const;
@@ -20,4 +21,8 @@ protected:
     TBytes StateBytes(int32_t words);
 
     THashKitUInt32Array State;
+
+private:
+    // Compresses `count` consecutive blocks on the best path the processor allows.
+    void Compress(const uint8_t* blocks, int32_t count);
 };

@@ -119,27 +119,12 @@ void TSHA2_512Base::Finish()
     TransformBytes(pad, 0, l + 16);
 }
 
-void TSHA2_512Base::TransformBytes(const TBytes& data, int32_t index, int32_t length)
-{
-    CheckRange(data, index, length);
-    const uint8_t* bytes = data.Data();
-    const int32_t dataLength = data.Length();
-    if (!Buffer.IsEmpty() && Buffer.Feed(bytes, dataLength, index, length, ProcessedBytes)) {
-        Buffer.Pos = 0;
-        Compress(Buffer.Data.Data(), 1);
-    }
-    const int32_t whole = length - length % 128;
-    if (whole > 0) {
-        ProcessedBytes += static_cast<uint64_t>(whole);
-        Compress(bytes + index, whole / 128);
-        index += whole;
-        length -= whole;
-    }
-    if (length > 0)
-        Buffer.Feed(bytes, dataLength, index, length, ProcessedBytes);
-}
-
 void TSHA2_512Base::TransformBlock(const uint8_t* data, int32_t, int32_t index) { Compress(data + index, 1); }
+
+void TSHA2_512Base::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
+{
+    Compress(data + index, count);
+}
 
 void TSHA2_512Base::Compress(const uint8_t* blocks, int32_t count)
 {

@@ -6,17 +6,14 @@
 #include "hash/core/HkHashCryptoNotBuildIn.h"
 
 class TSHA2_512Base : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
-public:
-    using THash::TransformBytes;
-    // TBlockHash's buffering, but the whole blocks of the caller's array go
-    // to the compression together, so that it can schedule two at once.
-    void TransformBytes(const TBytes& data, int32_t index, int32_t length) override;
-
 protected:
     explicit TSHA2_512Base(int32_t hashSize);
 
     void Finish() override;
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+    // The whole blocks of the caller's array go to the compression together,
+    // so that it can schedule two at once.
+    void TransformBlocks(const uint8_t* data, int32_t index, int32_t count) override;
 
     // Copies state, buffer and counter into a clone of the same class.
     void CopySHA2StateTo(TSHA2_512Base& clone) const;

@@ -46,24 +46,42 @@ inline uint32_t G(uint32_t x)
     return T[0][x & 0xFF] ^ T[1][(x >> 8) & 0xFF] ^ T[2][(x >> 16) & 0xFF] ^ T[3][x >> 24];
 }
 
-// GOST 28147-89 encryption of the 64-bit value (n1 low, n2 high) under the
-// eight key words, used 0 to 7 three times and then 7 to 0.
-inline void Encrypt(uint32_t& low, uint32_t& high, const uint32_t* k)
+// One half round of each of the four encryptions: x ^= G(y + key word k).
+inline void HalfRounds(uint32_t (&x)[4], const uint32_t (&y)[4], const uint32_t (&keys)[4][8], int32_t k)
 {
-    uint32_t n1 = low, n2 = high;
-    for (int32_t pass = 0; pass < 3; ++pass) {
-        n2 ^= G(n1 + k[0]); n1 ^= G(n2 + k[1]);
-        n2 ^= G(n1 + k[2]); n1 ^= G(n2 + k[3]);
-        n2 ^= G(n1 + k[4]); n1 ^= G(n2 + k[5]);
-        n2 ^= G(n1 + k[6]); n1 ^= G(n2 + k[7]);
+#pragma GCC unroll 4
+    for (int32_t j = 0; j < 4; ++j)
+        x[j] ^= G(y[j] + keys[j][k]);
+}
+
+// GOST 28147-89 encryption of the four 64-bit values (n1 low, n2 high) of s,
+// value j under key j, the key words used 0 to 7 three times and then 7 to 0.
+// The four are independent: run side by side, their table lookups overlap.
+inline void EncryptFour(uint32_t* s, const uint32_t (&keys)[4][8])
+{
+    uint32_t n1[4], n2[4];
+    for (int32_t j = 0; j < 4; ++j) {
+        n1[j] = s[2 * j];
+        n2[j] = s[2 * j + 1];
     }
-    n2 ^= G(n1 + k[7]); n1 ^= G(n2 + k[6]);
-    n2 ^= G(n1 + k[5]); n1 ^= G(n2 + k[4]);
-    n2 ^= G(n1 + k[3]); n1 ^= G(n2 + k[2]);
-    n2 ^= G(n1 + k[1]); n1 ^= G(n2 + k[0]);
+#pragma GCC unroll 3
+    for (int32_t pass = 0; pass < 3; ++pass) {
+#pragma GCC unroll 4
+        for (int32_t k = 0; k < 8; k += 2) {
+            HalfRounds(n2, n1, keys, k);
+            HalfRounds(n1, n2, keys, k + 1);
+        }
+    }
+#pragma GCC unroll 4
+    for (int32_t k = 7; k > 0; k -= 2) {
+        HalfRounds(n2, n1, keys, k);
+        HalfRounds(n1, n2, keys, k - 1);
+    }
     // The last round leaves the halves unswapped.
-    low = n2;
-    high = n1;
+    for (int32_t j = 0; j < 4; ++j) {
+        s[2 * j] = n2[j];
+        s[2 * j + 1] = n1[j];
+    }
 }
 
 // The transformation P: key word k gathers bytes k, 8 + k, 16 + k and 24 + k.
@@ -177,8 +195,7 @@ void TGost::Compress(const uint32_t* m)
 
     uint32_t s[8];
     std::copy(H, H + 8, s);
-    for (int32_t j = 0; j < 4; ++j)
-        Encrypt(s[2 * j], s[2 * j + 1], keys[j]);
+    EncryptFour(s, keys);
 
     // H := psi^61(H ^ psi(M ^ psi^12(S))).
     Psi<12>(s, w);

@@ -5,34 +5,26 @@
 #include "hash/extended/HkSHA3Lanes.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
 constexpr int32_t kStateBytes = 200;
 constexpr int32_t kMaxRateLanes = 21;
 
-struct PortableKeccakLanes {
-    using V = uint64_t;
-    static V Load(const uint64_t* lane) { return *lane; }
-    static void Store(uint64_t* lane, V x) { *lane = x; }
-    static V Constant(uint64_t x) { return x; }
-    static V Xor(V a, V b) { return a ^ b; }
-    static V Xor5(V a, V b, V c, V d, V e) { return a ^ b ^ c ^ d ^ e; }
-    static V Chi(V a, V b, V c) { return a ^ (~b & c); }
-    template <int N>
-    static V Rotl(V x)
-    {
-        return std::rotl(x, N);
-    }
-};
-
-void KeccakF1600(uint64_t* state)
+// Absorbs `count` blocks of `rateLanes` words on the best path the processor allows.
+void Absorb(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
 {
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
-        KeccakF1600Avx512(state);
-    else
-        KeccakPermutation<PortableKeccakLanes>(state);
+#if defined(__x86_64__) || defined(__i386__)
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512)) {
+        KeccakAbsorbAvx512(state, blocks, count, rateLanes);
+        return;
+    }
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
+        KeccakAbsorbBmi(state, blocks, count, rateLanes);
+        return;
+    }
+#endif
+    KeccakAbsorb<ScalarKeccakLanes>(state, blocks, count, rateLanes);
 }
 
 } // namespace
@@ -67,11 +59,12 @@ void TSHA3::Finish()
 // copy of the message is left behind.
 void TSHA3::TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index)
 {
-    uint64_t* lanes = State.Data();
-    const int32_t words = std::min(dataLength / 8, kMaxRateLanes);
-    for (int32_t i = 0; i < words; ++i)
-        lanes[i] ^= ReadUInt64LE(data, index + 8 * i);
-    KeccakF1600(lanes);
+    Absorb(State.Data(), data + index, 1, std::min(dataLength / 8, kMaxRateLanes));
+}
+
+void TSHA3::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
+{
+    Absorb(State.Data(), data + index, count, std::min(GetBlockSize() / 8, kMaxRateLanes));
 }
 
 TBytes TSHA3::GetResult()

@@ -17,6 +17,7 @@ protected:
 
     void Finish() override;
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+    void TransformBlocks(const uint8_t* data, int32_t index, int32_t count) override;
     TBytes GetResult() override;
     // The domain byte that starts the padding: 0x06 for SHA-3.
     virtual uint8_t GetPaddingByte();

@@ -5,12 +5,46 @@
 // inline function compiled for one instruction set reaches other callers.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
-// Keccak-f[1600] on 25 lanes with 64-bit rotations and three-input logic.
-void KeccakF1600Avx512(uint64_t* state);
+// Each absorbs `count` consecutive blocks of `rateLanes` little-endian words
+// into the 25 lanes of `state` (xor, then Keccak-f[1600]), keeping the lanes
+// in registers from block to block.
+// With 64-bit rotations and three-input logic in vector registers.
+void KeccakAbsorbAvx512(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes);
+// On 64-bit words compiled for BMI1 and BMI2: chi's and-not is one
+// instruction (andn) and rotations leave their source intact (rorx).
+void KeccakAbsorbBmi(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes);
 
 namespace {
+
+// One lane in a 64-bit word. The rotation is written out rather than taken
+// from <bit>, so that no inline function outside this unnamed namespace is
+// compiled with an instruction-set file's flags.
+struct ScalarKeccakLanes {
+    using V = uint64_t;
+    static V Load(const uint64_t* lane) { return *lane; }
+    static V LoadBytes(const uint8_t* p)
+    {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            x = __builtin_bswap64(x);
+        return x;
+    }
+    static void Store(uint64_t* lane, V x) { *lane = x; }
+    static V Constant(uint64_t x) { return x; }
+    static V Xor(V a, V b) { return a ^ b; }
+    static V Xor5(V a, V b, V c, V d, V e) { return a ^ b ^ c ^ d ^ e; }
+    static V Chi(V a, V b, V c) { return a ^ (~b & c); }
+    template <int N>
+    static V Rotl(V x)
+    {
+        return (x << N) | (x >> (64 - N));
+    }
+};
 
 // The round constants of iota, FIPS 202 section 3.2.5.
 constexpr uint64_t kKeccakRoundConstants[24] = {
@@ -63,18 +97,27 @@ inline void KeccakRound(const V* a, V* e, uint64_t roundConstant)
     KeccakChi<L>(e + 20, KeccakRho<L, 62>(a[2], d2), KeccakRho<L, 55>(a[8], d3), KeccakRho<L, 39>(a[14], d4), KeccakRho<L, 41>(a[15], d0), KeccakRho<L, 2>(a[21], d1));
 }
 
-// 24 rounds, two per pass so that the lanes stay in registers, moving from
-// a to e and back. L supplies Load and Store of one lane.
+// For each of `count` blocks: the block's `rateLanes` words xored into the
+// first lanes, then the 24 rounds, two per pass so that the lanes stay in
+// registers, moving from a to e and back. L supplies Load and Store of one
+// lane and LoadBytes of one little-endian message word.
 template <class L>
-void KeccakPermutation(uint64_t* state)
+void KeccakAbsorb(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
 {
     using V = typename L::V;
     V a[25], e[25];
     for (int32_t i = 0; i < 25; ++i)
         a[i] = L::Load(state + i);
-    for (int32_t round = 0; round < 24; round += 2) {
-        KeccakRound<L>(a, e, kKeccakRoundConstants[round]);
-        KeccakRound<L>(e, a, kKeccakRoundConstants[round + 1]);
+    for (; count > 0; --count, blocks += 8 * rateLanes) {
+        // Fixed indices keep a[] in registers; the test on i is the same for every block.
+#pragma GCC unroll 25
+        for (int32_t i = 0; i < 25; ++i)
+            if (i < rateLanes)
+                a[i] = L::Xor(a[i], L::LoadBytes(blocks + 8 * i));
+        for (int32_t round = 0; round < 24; round += 2) {
+            KeccakRound<L>(a, e, kKeccakRoundConstants[round]);
+            KeccakRound<L>(e, a, kKeccakRoundConstants[round + 1]);
+        }
     }
     for (int32_t i = 0; i < 25; ++i)
         L::Store(state + i, a[i]);

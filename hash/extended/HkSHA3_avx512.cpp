@@ -14,6 +14,8 @@ struct Avx512KeccakLanes {
     static constexpr int kChi = 0xD2;
 
     static V Load(const uint64_t* lane) { return _mm_loadl_epi64(reinterpret_cast<const V*>(lane)); }
+    // x86 is little-endian: a message word is a lane as it stands.
+    static V LoadBytes(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const V*>(p)); }
     static void Store(uint64_t* lane, V x) { _mm_storel_epi64(reinterpret_cast<V*>(lane), x); }
     static V Constant(uint64_t x) { return _mm_set_epi64x(0, static_cast<int64_t>(x)); }
     static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
@@ -31,4 +33,7 @@ struct Avx512KeccakLanes {
 
 } // namespace
 
-void KeccakF1600Avx512(uint64_t* state) { KeccakPermutation<Avx512KeccakLanes>(state); }
+void KeccakAbsorbAvx512(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
+{
+    KeccakAbsorb<Avx512KeccakLanes>(state, blocks, count, rateLanes);
+}

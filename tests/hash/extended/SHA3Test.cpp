@@ -45,15 +45,16 @@ TEST(SHA3Test, NamesSizesRatesAndMarkers)
     }
 }
 
-// The permutation has a portable path and one with three-input logic: both
-// against the published values, and against each other on many blocks.
+// The permutation has a portable path, one with BMI's andn and rorx, and one
+// with three-input logic: each against the published values, and against
+// the portable one on many blocks.
 TEST(SHA3Test, EveryPathGivesThePublishedValues)
 {
     const TBytes data = TestBytes(5000, 9);
     for (const std::string name : {"TSHA3_224", "TSHA3_256", "TSHA3_384", "TSHA3_512", "TKeccak_224", "TKeccak_256",
                                    "TKeccak_288", "TKeccak_384", "TKeccak_512"}) {
         std::string portable;
-        for (const uint32_t mask : {0u, ~0u}) {
+        for (const uint32_t mask : {0u, HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2, ~0u}) {
             HkCpuFeatures::ScopedAllow path(mask);
             const Ref<IHash> hash = FindHashMaker(name)();
             for (const KnownAnswer& answer : ReadKnownAnswers(name))
