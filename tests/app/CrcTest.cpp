@@ -119,20 +119,20 @@ TEST(CrcTest, TheWideFoldingIsAvailableWhereTheProcessorHasIt)
 // features without AVX512 keeps long ones on the 128-bit folding.
 TEST(CrcTest, EachLengthAndFeatureSetPicksItsPath)
 {
-    ASSERT_TRUE(CrcFoldingAvailable()) << "every processor this program runs on has PCLMULQDQ and SSE4.1";
-    const CrcPath best = CrcWideFoldingAvailable() ? CrcPath::WideFolding : CrcPath::Folding;
+    const CrcPath folding = CrcFoldingAvailable() ? CrcPath::Folding : CrcPath::Tables;
+    const CrcPath best = CrcWideFoldingAvailable() ? CrcPath::WideFolding : folding;
     EXPECT_EQ(CrcPathFor(63), CrcPath::Tables);
-    EXPECT_EQ(CrcPathFor(64), CrcPath::Folding);
-    EXPECT_EQ(CrcPathFor(255), CrcPath::Folding);
+    EXPECT_EQ(CrcPathFor(64), folding);
+    EXPECT_EQ(CrcPathFor(255), folding);
     EXPECT_EQ(CrcPathFor(256), best);
     {
         const HkCpuFeatures::ScopedAllow narrowed(~HkCpuFeatures::AVX512);
-        EXPECT_EQ(CrcPathFor(256), CrcPath::Folding);
-        EXPECT_EQ(CrcPathFor(size_t{1} << 30), CrcPath::Folding);
+        EXPECT_EQ(CrcPathFor(256), folding);
+        EXPECT_EQ(CrcPathFor(size_t{1} << 30), folding);
     }
     {
         const HkCpuFeatures::ScopedAllow portable(0);
-        EXPECT_EQ(CrcPathFor(size_t{1} << 20), CrcPath::Folding); // the features narrow only the wide path
+        EXPECT_EQ(CrcPathFor(size_t{1} << 20), folding); // the features narrow only the wide path
     }
     EXPECT_EQ(CrcPathFor(size_t{1} << 20), best);
     const ScopedFolding tables(false);
