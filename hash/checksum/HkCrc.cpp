@@ -1,6 +1,7 @@
 #include "hash/checksum/HkCrc.h"
 
 #include "hash/checksum/HkCrcPaths.h"
+#include "hash/core/HkCpuFeatures.h"
 
 #include <array>
 #include <atomic>
@@ -65,16 +66,22 @@ bool ProcessorFolds()
     return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_PCLMUL) && (ecx & bit_SSE4_1);
 }
 
+// VPCLMULQDQ on 512-bit registers needs AVX-512 too, which Detected()
+// reports only where the operating system saves those registers.
+bool ProcessorFoldsWide()
+{
+    uint32_t eax, ebx, ecx, edx;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & bit_VPCLMULQDQ) &&
+           (HkCpuFeatures::Detected() & HkCpuFeatures::AVX512) != 0;
+}
+
 std::atomic<bool> foldingAllowed{true};
 
 // Below this the folding's setup and its last block through the tables cost
 // more than it saves.
 constexpr size_t kFoldingMinimum = 64;
-
-bool Folds(size_t length)
-{
-    return length >= kFoldingMinimum && foldingAllowed.load(std::memory_order_relaxed) && CrcFoldingAvailable();
-}
+// Below this the 512-bit folding has too few chunks to gain on the 128-bit one.
+constexpr size_t kWideFoldingMinimum = 256;
 
 } // namespace
 
@@ -92,14 +99,37 @@ bool CrcFoldingAvailable()
     return available;
 }
 
+bool CrcWideFoldingAvailable()
+{
+    static const bool available = CrcFoldingAvailable() && ProcessorFoldsWide();
+    return available;
+}
+
 bool AllowCrcFolding(bool allowed) { return foldingAllowed.exchange(allowed); }
+
+CrcPath CrcPathFor(size_t length)
+{
+    if (length < kFoldingMinimum || !foldingAllowed.load(std::memory_order_relaxed) || !CrcFoldingAvailable())
+        return CrcPath::Tables;
+    if (length >= kWideFoldingMinimum && CrcWideFoldingAvailable() && HkCpuFeatures::Has(HkCpuFeatures::AVX512))
+        return CrcPath::WideFolding;
+    return CrcPath::Folding;
+}
 
 uint32_t Crc32(uint32_t crc, const void* buffer, size_t length)
 {
     if (buffer == nullptr)
         return 0;
     const auto* p = static_cast<const uint8_t*>(buffer);
-    return ~(Folds(length) ? crcpaths::Crc32Folding(~crc, p, length) : crcpaths::Crc32Table(~crc, p, length));
+    switch (CrcPathFor(length)) {
+    case CrcPath::WideFolding:
+        return ~crcpaths::Crc32WideFolding(~crc, p, length);
+    case CrcPath::Folding:
+        return ~crcpaths::Crc32Folding(~crc, p, length);
+    case CrcPath::Tables:
+        break;
+    }
+    return ~crcpaths::Crc32Table(~crc, p, length);
 }
 
 uint64_t Crc64(uint64_t crc, const void* buffer, size_t length)
@@ -107,5 +137,13 @@ uint64_t Crc64(uint64_t crc, const void* buffer, size_t length)
     if (buffer == nullptr)
         return ~uint64_t{0};
     const auto* p = static_cast<const uint8_t*>(buffer);
-    return Folds(length) ? crcpaths::Crc64Folding(crc, p, length) : crcpaths::Crc64Table(crc, p, length);
+    switch (CrcPathFor(length)) {
+    case CrcPath::WideFolding:
+        return crcpaths::Crc64WideFolding(crc, p, length);
+    case CrcPath::Folding:
+        return crcpaths::Crc64Folding(crc, p, length);
+    case CrcPath::Tables:
+        break;
+    }
+    return crcpaths::Crc64Table(crc, p, length);
 }

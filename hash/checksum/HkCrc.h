@@ -16,9 +16,17 @@ uint32_t Crc32(uint32_t crc, const void* buffer, size_t length);
 uint64_t Crc64(uint64_t crc, const void* buffer, size_t length);
 
 // Long inputs are folded with carry-less multiplication where the processor
-// offers it (PCLMULQDQ and SSE4.1); short ones, tails and other processors
-// use tables. Both give the same results.
+// offers it: 64 bytes per multiplication with VPCLMULQDQ and AVX-512, else
+// 16 with PCLMULQDQ and SSE4.1; short ones, tails and other processors use
+// tables. All give the same results.
 bool CrcFoldingAvailable();
+// The processor and the operating system offer the 512-bit folding.
+bool CrcWideFoldingAvailable();
 // Allows or forbids the folding and returns the previous setting; for tests
-// and benchmarks.
+// and benchmarks. Narrowing HkCpuFeatures to exclude AVX512 keeps the folding
+// to 128 bits.
 bool AllowCrcFolding(bool allowed);
+
+enum class CrcPath { Tables, Folding, WideFolding };
+// The path a call with `length` bytes takes now.
+CrcPath CrcPathFor(size_t length);

@@ -1,5 +1,6 @@
-// The update paths of the CRC block routines: the tables, and the folding
-// with carry-less multiplication in HkCrc_pclmul.cpp. They update the bare
+// The update paths of the CRC block routines: the tables, the folding with
+// 128-bit carry-less multiplication in HkCrc_pclmul.cpp and the one with
+// 512-bit carry-less multiplication in HkCrc_vpclmul.cpp. They update the bare
 // register: the inversions of CRC-32 stay with the callers.
 #pragma once
 
@@ -20,5 +21,9 @@ uint64_t Crc64Table(uint64_t crc, const uint8_t* p, size_t length);
 // At least 16 bytes.
 uint32_t Crc32Folding(uint32_t crc, const uint8_t* p, size_t length);
 uint64_t Crc64Folding(uint64_t crc, const uint8_t* p, size_t length);
+
+// At least 64 bytes.
+uint32_t Crc32WideFolding(uint32_t crc, const uint8_t* p, size_t length);
+uint64_t Crc64WideFolding(uint64_t crc, const uint8_t* p, size_t length);
 
 } // namespace crcpaths

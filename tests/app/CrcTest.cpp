@@ -1,5 +1,6 @@
 #include "app/FileCrc.h"
 #include "hash/checksum/HkCrc.h"
+#include "hash/core/HkCpuFeatures.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
 #include "support/TestData.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cpuid.h>
 #include <cstdio>
 #include <ostream>
 #include <utility>
@@ -56,7 +58,7 @@ TEST(CrcTest, CheckValuesAndStartValues)
     EXPECT_EQ(Crc64Text(0xCAA717168609F281ull), "caa717168609f281");
 }
 
-// Allows the folding path for one scope, or forbids it.
+// Allows the folding paths for one scope, or forbids them.
 class ScopedFolding {
 public:
     explicit ScopedFolding(bool allowed) : previous_(AllowCrcFolding(allowed)) {}
@@ -68,20 +70,73 @@ private:
     bool previous_;
 };
 
-// Runs `check` on the table path, then on the folding path where the
-// processor has it.
+// What the processor reports, read here apart from the library's own probe.
+bool ProcessorHasWideCarrylessMultiplication()
+{
+    uint32_t eax, ebx, ecx, edx;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & bit_VPCLMULQDQ) &&
+           (HkCpuFeatures::Detected() & HkCpuFeatures::AVX512) != 0;
+}
+
+struct PathCase {
+    const char* name;
+    CrcPath path;
+    bool folding;
+    uint32_t features; // as narrowed
+};
+
+// Runs `check` on the table path, the 128-bit folding and the 512-bit
+// folding, each where the processor has it, after making sure long inputs
+// take that path.
 template <class Check>
 void OnEveryPath(Check check)
 {
-    for (const bool folding : {false, true}) {
-        if (folding && !CrcFoldingAvailable()) {
-            std::printf("the processor cannot fold; only the tables were checked\n");
+    const uint32_t all = HkCpuFeatures::Detected();
+    for (const PathCase& path : {PathCase{"tables", CrcPath::Tables, false, all},
+                                 PathCase{"128-bit folding", CrcPath::Folding, true, all & ~HkCpuFeatures::AVX512},
+                                 PathCase{"512-bit folding", CrcPath::WideFolding, true, all}}) {
+        if ((path.path == CrcPath::Folding && !CrcFoldingAvailable()) ||
+            (path.path == CrcPath::WideFolding && !CrcWideFoldingAvailable())) {
+            std::printf("the processor lacks the %s; that path was not checked\n", path.name);
             continue;
         }
-        SCOPED_TRACE(folding ? "folding" : "tables");
-        const ScopedFolding path(folding);
+        SCOPED_TRACE(path.name);
+        const ScopedFolding folding(path.folding);
+        const HkCpuFeatures::ScopedAllow features(path.features);
+        ASSERT_EQ(CrcPathFor(size_t{1} << 20), path.path);
         check();
     }
+}
+
+TEST(CrcTest, TheWideFoldingIsAvailableWhereTheProcessorHasIt)
+{
+    EXPECT_EQ(CrcWideFoldingAvailable(), ProcessorHasWideCarrylessMultiplication());
+    if (!CrcWideFoldingAvailable())
+        std::printf("the processor lacks VPCLMULQDQ with AVX-512; the 512-bit folding cannot be checked here\n");
+}
+
+// Short inputs stay on the paths whose setup they repay; narrowing the
+// features without AVX512 keeps long ones on the 128-bit folding.
+TEST(CrcTest, EachLengthAndFeatureSetPicksItsPath)
+{
+    const CrcPath folding = CrcFoldingAvailable() ? CrcPath::Folding : CrcPath::Tables;
+    const CrcPath best = CrcWideFoldingAvailable() ? CrcPath::WideFolding : folding;
+    EXPECT_EQ(CrcPathFor(63), CrcPath::Tables);
+    EXPECT_EQ(CrcPathFor(64), folding);
+    EXPECT_EQ(CrcPathFor(255), folding);
+    EXPECT_EQ(CrcPathFor(256), best);
+    {
+        const HkCpuFeatures::ScopedAllow narrowed(~HkCpuFeatures::AVX512);
+        EXPECT_EQ(CrcPathFor(256), folding);
+        EXPECT_EQ(CrcPathFor(size_t{1} << 30), folding);
+    }
+    {
+        const HkCpuFeatures::ScopedAllow portable(0);
+        EXPECT_EQ(CrcPathFor(size_t{1} << 20), folding); // the features narrow only the wide path
+    }
+    EXPECT_EQ(CrcPathFor(size_t{1} << 20), best);
+    const ScopedFolding tables(false);
+    EXPECT_EQ(CrcPathFor(size_t{1} << 20), CrcPath::Tables);
 }
 
 struct Sums {
@@ -95,37 +150,61 @@ std::ostream& operator<<(std::ostream& out, const Sums& sums)
     return out << std::hex << sums.crc32 << "/" << sums.crc64 << std::dec;
 }
 
-Sums TableSums(const uint8_t* p, size_t length)
+struct Case {
+    size_t start;
+    size_t length;
+    Sums registers; // carried in
+};
+
+Sums TableSums(const uint8_t* p, const Case& c)
 {
     const ScopedFolding tables(false);
-    return {Crc32(0, p, length), Crc64(~uint64_t{0}, p, length)};
+    return {Crc32(c.registers.crc32, p, c.length), Crc64(c.registers.crc64, p, c.length)};
 }
 
-// Every length up to 4096 from every start within 16 bytes of an edge, and
-// 1 MiB around the lengths that fill the lanes exactly or leave tails.
+// Every length up to 4096 and those around the multiples of 512 up to 16 KiB
+// (the steps of the lanes), from starts that leave every alignment to a
+// 64-byte load, and a few MiB from misaligned starts; registers carried in
+// at random.
 TEST(CrcTest, EveryPathAgreesWithTheTablesAndWithZlib)
 {
-    const TBytes data = TestBytes((1 << 20) + 64, 11);
-    std::vector<std::pair<size_t, size_t>> cases; // start, length
+    const size_t longest = 3 * (size_t{1} << 20) + 77;
+    const TBytes data = TestBytes(static_cast<int32_t>(longest + 64), 11);
+    SplitRandom random(5);
+    const auto randomSums = [&random] {
+        const uint64_t high = random.Below(1u << 31);
+        const uint64_t low = random.Below(1u << 31);
+        return Sums{random.Below(1u << 31) * 2 + random.Below(2), (high << 33) ^ (low << 2) ^ random.Below(4)};
+    };
+    std::vector<Case> cases;
     for (size_t length = 0; length <= 4096; ++length)
-        cases.emplace_back(length % 16, length);
-    for (const size_t length : {size_t{1} << 20, (size_t{1} << 20) - 1, (size_t{1} << 20) + 17})
-        for (const size_t start : {0, 1, 7, 15})
-            cases.emplace_back(start, length);
+        cases.push_back({length % 64, length, randomSums()});
+    for (size_t multiple = 512; multiple <= 16384; multiple += 512)
+        for (size_t length = multiple - 80; length <= multiple + 80; ++length)
+            cases.push_back({(length * 7) % 64, length, randomSums()});
+    for (const size_t length : {size_t{1} << 20, (size_t{1} << 20) - 1, (size_t{1} << 20) + 17, longest})
+        for (const size_t start : {0, 1, 7, 15, 48, 63})
+            cases.push_back({start, length, randomSums()});
+    cases.push_back({0, longest, Sums{0, ~uint64_t{0}}});
     std::vector<Sums> expected;
-    for (const auto& [start, length] : cases) {
-        expected.push_back(TableSums(data.Data() + start, length));
+    for (const Case& c : cases) {
+        expected.push_back(TableSums(data.Data() + c.start, c));
 #ifdef QUARIX_HAVE_ZLIB
-        ASSERT_EQ(expected.back().crc32, static_cast<uint32_t>(::crc32(0, data.Data() + start, static_cast<uInt>(length))))
-            << start << " " << length;
+        ASSERT_EQ(expected.back().crc32, static_cast<uint32_t>(::crc32(c.registers.crc32, data.Data() + c.start,
+                                                                       static_cast<uInt>(c.length))))
+            << c.start << " " << c.length;
 #endif
     }
+    // The tables against the bit-at-a-time references on the whole input.
+    const TBytes whole = TBytes::FromRange(data.Data(), static_cast<int32_t>(longest));
+    ASSERT_EQ(expected.back(), (Sums{ReferenceCrc32(whole), ReferenceCrc64(whole)}));
     OnEveryPath([&] {
         for (size_t i = 0; i < cases.size(); ++i) {
-            const auto& [start, length] = cases[i];
-            const uint8_t* p = data.Data() + start;
-            ASSERT_EQ((Sums{Crc32(0, p, length), Crc64(~uint64_t{0}, p, length)}), expected[i])
-                << start << " " << length;
+            const Case& c = cases[i];
+            const uint8_t* p = data.Data() + c.start;
+            ASSERT_EQ((Sums{Crc32(c.registers.crc32, p, c.length), Crc64(c.registers.crc64, p, c.length)}),
+                      expected[i])
+                << c.start << " " << c.length;
         }
     });
 }
