@@ -51,7 +51,7 @@ std::string VirusScanTarget(const std::string& digestText)
         return std::string();
     const std::string address = VirusScanAddress(digestText);
     if (address.size() > kMaxUrlLength)
-        throw EVirusScanAddressError(Format(SVirusScanAddressTooLong, {static_cast<uint64_t>(address.size()),
-                                                                       static_cast<uint64_t>(kMaxUrlLength)}));
+        throw EVirusScanAddressError(Format(
+            SVirusScanAddressTooLong, {static_cast<uint64_t>(address.size()), static_cast<uint64_t>(kMaxUrlLength)}));
     return address;
 }

@@ -18,24 +18,25 @@ public:
     // Controls in declaration order (creation and tab order); rectangles in
     // client pixels at 96 DPI.
     tk::TButton Button1{*this, {.caption = "&Open", .left = 768, .top = 9, .width = 55, .height = 25}};
-    tk::TButton Button2{*this, {.caption = "&Calc hash", .left = 166, .top = 183, .width = 77, .height = 25,
-                                .autoSize = true}};
-    tk::TButton Button3{*this, {.caption = "-> Clipboard", .left = 768, .top = 45, .width = 94, .height = 25,
-                                .autoSize = true}};
-    tk::TButton Button4{*this, {.caption = "<- Clipboard", .left = 768, .top = 72, .width = 94, .height = 25,
-                                .autoSize = true}};
-    tk::TButton Button5{*this, {.caption = "&Compare", .left = 60, .top = 107, .width = 75, .height = 25,
-                                .autoSize = true}};
-    tk::TButton Button6{*this, {.caption = "&About", .left = 517, .top = 192, .width = 59, .height = 25,
-                                .autoSize = true}};
-    tk::TButton Button7{*this, {.caption = "&Close", .left = 725, .top = 192, .width = 55, .height = 25,
-                                .autoSize = true}};
-    tk::TButton Button8{*this, {.caption = "&Virusscan", .left = 264, .top = 107, .width = 76, .height = 25,
-                                .autoSize = true}};
+    tk::TButton Button2{
+        *this, {.caption = "&Calc hash", .left = 166, .top = 183, .width = 77, .height = 25, .autoSize = true}};
+    tk::TButton Button3{
+        *this, {.caption = "-> Clipboard", .left = 768, .top = 45, .width = 94, .height = 25, .autoSize = true}};
+    tk::TButton Button4{
+        *this, {.caption = "<- Clipboard", .left = 768, .top = 72, .width = 94, .height = 25, .autoSize = true}};
+    tk::TButton Button5{*this,
+                        {.caption = "&Compare", .left = 60, .top = 107, .width = 75, .height = 25, .autoSize = true}};
+    tk::TButton Button6{*this,
+                        {.caption = "&About", .left = 517, .top = 192, .width = 59, .height = 25, .autoSize = true}};
+    tk::TButton Button7{*this,
+                        {.caption = "&Close", .left = 725, .top = 192, .width = 55, .height = 25, .autoSize = true}};
+    tk::TButton Button8{
+        *this, {.caption = "&Virusscan", .left = 264, .top = 107, .width = 76, .height = 25, .autoSize = true}};
     tk::TButton Button9{*this, {.caption = "-> Contextmenu", .left = 312, .top = 192, .width = 120, .height = 25}};
-    tk::TComboBox ComboBox1{*this, {.caption = "", .left = 16, .top = 183, .width = 144, .height = 23}, tk::TComboStyle::List};
-    tk::TComboBox ComboBox2{*this, {.caption = "", .left = 624, .top = 107, .width = 100, .height = 23},
-                            tk::TComboStyle::ReadOnlyText};
+    tk::TComboBox ComboBox1{
+        *this, {.caption = "", .left = 16, .top = 183, .width = 144, .height = 23}, tk::TComboStyle::List};
+    tk::TComboBox ComboBox2{
+        *this, {.caption = "", .left = 624, .top = 107, .width = 100, .height = 23}, tk::TComboStyle::ReadOnlyText};
     tk::TEdit Datei{*this, {.caption = "", .left = 104, .top = 8, .width = 654, .height = 23, .readOnly = true}};
     tk::TEdit hashout{*this, {.caption = "", .left = 104, .top = 72, .width = 656, .height = 23}};
     tk::TEdit hashin{*this, {.caption = "", .left = 104, .top = 48, .width = 656, .height = 23}};

@@ -10,11 +10,19 @@ TForm2* Form2 = nullptr;
 TForm2::TForm2()
     : TForm({.caption = "About", .clientWidth = 374, .clientHeight = 240, .border = tk::TBorderStyle::Dialog}),
       Label1(*this, {.caption = std::string("Quarix ") + QUARIX_VERSION_TEXT + " - file hash tool",
-                     .left = 56, .top = 8, .width = 208, .height = 15}),
+                     .left = 56,
+                     .top = 8,
+                     .width = 208,
+                     .height = 15}),
       Label3(*this, {.caption = std::string("successor product from Kestrune\r\nBut donation are welcome. More infos "
                                             "on my site\r\n") +
                                 kMakerSite,
-                     .left = 24, .top = 112, .width = 326, .height = 60, .wordWrap = true, .noPrefix = true})
+                     .left = 24,
+                     .top = 112,
+                     .width = 326,
+                     .height = 60,
+                     .wordWrap = true,
+                     .noPrefix = true})
 {
     Button1.OnClick = [this] { Button1Click(&Button1); };
     Label2.OnClick = [this] { Label2Click(&Label2); };

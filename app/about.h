@@ -9,8 +9,15 @@ public:
 
     tk::TButton Button1{*this, {.caption = "&Ok", .left = 133, .top = 184, .width = 75, .height = 25}};
     tk::TLabel Label1;
-    tk::TLabel Label2{*this, {.caption = "\r\n.", .left = 32, .top = 53, .width = 290, .height = 30,
-                              .wordWrap = true, .fontHeight = 16, .noPrefix = true}};
+    tk::TLabel Label2{*this,
+                      {.caption = "\r\n.",
+                       .left = 32,
+                       .top = 53,
+                       .width = 290,
+                       .height = 30,
+                       .wordWrap = true,
+                       .fontHeight = 16,
+                       .noPrefix = true}};
     tk::TLabel Label3;
 
     void Button1Click(tk::TControl* sender);

@@ -15,10 +15,10 @@
 using PeerHash = std::function<void(const uint8_t* data, size_t length)>;
 
 struct BenchRow {
-    std::string name;              // e.g. "MD5"
+    std::string name; // e.g. "MD5"
     std::function<Ref<IHash>()> ours;
-    std::string peerName;          // e.g. "OpenSSL"; empty when no peer exists
-    PeerHash peer;                 // empty when no peer exists
+    std::string peerName; // e.g. "OpenSSL"; empty when no peer exists
+    PeerHash peer; // empty when no peer exists
 };
 
 bool RegisterBenchRow(BenchRow row);

@@ -29,4 +29,5 @@ void OfficialBlake3(const uint8_t* data, size_t length)
 
 } // namespace
 
-QUARIX_BENCH_ROW("BLAKE3-256", [] { return Ref<IHash>(new TBlake3(32, TBytes())); }, "BLAKE3 C", OfficialBlake3);
+QUARIX_BENCH_ROW(
+    "BLAKE3-256", [] { return Ref<IHash>(new TBlake3(32, TBytes())); }, "BLAKE3 C", OfficialBlake3);

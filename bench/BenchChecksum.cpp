@@ -120,17 +120,23 @@ void ZlibAdler32Peer(const uint8_t* data, size_t length)
 
 } // namespace
 
-QUARIX_BENCH_ROW("xxHash32", [] { return Ref<IHash>(new TXXHash32()); }, "libxxhash", XXH32Peer);
-QUARIX_BENCH_ROW("xxHash64", [] { return Ref<IHash>(new TXXHash64()); }, "libxxhash", XXH64Peer);
-QUARIX_BENCH_ROW("MurmurHash2-64", [] { return Ref<IHash>(new TMurmur2_64()); }, "plain loop", Murmur64APlainLoop);
-QUARIX_BENCH_ROW("MurmurHash3 x86-128", [] { return Ref<IHash>(new TMurmurHash3_x86_128()); }, "libmurmurhash",
-                 MurmurX86Peer);
-QUARIX_BENCH_ROW("MurmurHash3 x64-128", [] { return Ref<IHash>(new TMurmurHash3_x64_128()); }, "libmurmurhash",
-                 MurmurX64Peer);
-QUARIX_BENCH_ROW("SipHash-2-4", [] { return Ref<IHash>(new TSipHash2_4(2, 4)); }, "HighwayHash", HighwaySipHashPeer);
-QUARIX_BENCH_ROW("SipHash-2-4 (libsodium)", [] { return Ref<IHash>(new TSipHash2_4(2, 4)); }, "libsodium",
-                 SodiumSipHashPeer);
-QUARIX_BENCH_ROW("Adler-32", [] { return Ref<IHash>(new TAdler32()); }, "libdeflate", LibdeflateAdler32Peer);
-QUARIX_BENCH_ROW("Adler-32 (zlib)", [] { return Ref<IHash>(new TAdler32()); }, "zlib", ZlibAdler32Peer);
+QUARIX_BENCH_ROW(
+    "xxHash32", [] { return Ref<IHash>(new TXXHash32()); }, "libxxhash", XXH32Peer);
+QUARIX_BENCH_ROW(
+    "xxHash64", [] { return Ref<IHash>(new TXXHash64()); }, "libxxhash", XXH64Peer);
+QUARIX_BENCH_ROW(
+    "MurmurHash2-64", [] { return Ref<IHash>(new TMurmur2_64()); }, "plain loop", Murmur64APlainLoop);
+QUARIX_BENCH_ROW(
+    "MurmurHash3 x86-128", [] { return Ref<IHash>(new TMurmurHash3_x86_128()); }, "libmurmurhash", MurmurX86Peer);
+QUARIX_BENCH_ROW(
+    "MurmurHash3 x64-128", [] { return Ref<IHash>(new TMurmurHash3_x64_128()); }, "libmurmurhash", MurmurX64Peer);
+QUARIX_BENCH_ROW(
+    "SipHash-2-4", [] { return Ref<IHash>(new TSipHash2_4(2, 4)); }, "HighwayHash", HighwaySipHashPeer);
+QUARIX_BENCH_ROW(
+    "SipHash-2-4 (libsodium)", [] { return Ref<IHash>(new TSipHash2_4(2, 4)); }, "libsodium", SodiumSipHashPeer);
+QUARIX_BENCH_ROW(
+    "Adler-32", [] { return Ref<IHash>(new TAdler32()); }, "libdeflate", LibdeflateAdler32Peer);
+QUARIX_BENCH_ROW(
+    "Adler-32 (zlib)", [] { return Ref<IHash>(new TAdler32()); }, "zlib", ZlibAdler32Peer);
 QUARIX_BENCH_ROW("FNV64", [] { return Ref<IHash>(new TFNV64()); }, "", {});
 QUARIX_BENCH_ROW("FNV1a64", [] { return Ref<IHash>(new TFNV1a64()); }, "", {});

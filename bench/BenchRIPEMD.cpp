@@ -28,11 +28,13 @@ PeerHash RhashPeer(unsigned id)
 
 } // namespace
 
-QUARIX_BENCH_ROW("RIPEMD-128", [] { return Ref<IHash>(new TRIPEMD128()); }, "Crypto++",
-                 CryptoppPeer<CryptoPP::RIPEMD128>());
-QUARIX_BENCH_ROW("RIPEMD-160", [] { return Ref<IHash>(new TRIPEMD160()); }, "OpenSSL", OpenSSLPeer("RIPEMD160"));
-QUARIX_BENCH_ROW("RIPEMD-256", [] { return Ref<IHash>(new TRIPEMD256()); }, "Crypto++",
-                 CryptoppPeer<CryptoPP::RIPEMD256>());
-QUARIX_BENCH_ROW("RIPEMD-320", [] { return Ref<IHash>(new TRIPEMD320()); }, "Crypto++",
-                 CryptoppPeer<CryptoPP::RIPEMD320>());
-QUARIX_BENCH_ROW("HAS-160", [] { return Ref<IHash>(new THAS160()); }, "RHash", RhashPeer(RHASH_HAS160));
+QUARIX_BENCH_ROW(
+    "RIPEMD-128", [] { return Ref<IHash>(new TRIPEMD128()); }, "Crypto++", CryptoppPeer<CryptoPP::RIPEMD128>());
+QUARIX_BENCH_ROW(
+    "RIPEMD-160", [] { return Ref<IHash>(new TRIPEMD160()); }, "OpenSSL", OpenSSLPeer("RIPEMD160"));
+QUARIX_BENCH_ROW(
+    "RIPEMD-256", [] { return Ref<IHash>(new TRIPEMD256()); }, "Crypto++", CryptoppPeer<CryptoPP::RIPEMD256>());
+QUARIX_BENCH_ROW(
+    "RIPEMD-320", [] { return Ref<IHash>(new TRIPEMD320()); }, "Crypto++", CryptoppPeer<CryptoPP::RIPEMD320>());
+QUARIX_BENCH_ROW(
+    "HAS-160", [] { return Ref<IHash>(new THAS160()); }, "RHash", RhashPeer(RHASH_HAS160));

@@ -22,17 +22,21 @@ PeerHash GcryptPeer(int algorithm)
 
 } // namespace
 
-QUARIX_BENCH_ROW("SHA3-224", [] { return Ref<IHash>(new TSHA3_224()); }, "libgcrypt", GcryptPeer(GCRY_MD_SHA3_224));
-QUARIX_BENCH_ROW("SHA3-256", [] { return Ref<IHash>(new TSHA3_256()); }, "libgcrypt", GcryptPeer(GCRY_MD_SHA3_256));
-QUARIX_BENCH_ROW("SHA3-384", [] { return Ref<IHash>(new TSHA3_384()); }, "libgcrypt", GcryptPeer(GCRY_MD_SHA3_384));
-QUARIX_BENCH_ROW("SHA3-512", [] { return Ref<IHash>(new TSHA3_512()); }, "libgcrypt", GcryptPeer(GCRY_MD_SHA3_512));
-QUARIX_BENCH_ROW("Keccak-224", [] { return Ref<IHash>(new TKeccak_224()); }, "Crypto++",
-                 CryptoppPeer<CryptoPP::Keccak_224>());
-QUARIX_BENCH_ROW("Keccak-256", [] { return Ref<IHash>(new TKeccak_256()); }, "Crypto++",
-                 CryptoppPeer<CryptoPP::Keccak_256>());
-QUARIX_BENCH_ROW("Keccak-288", [] { return Ref<IHash>(new TKeccak_288()); }, "Crypto++",
-                 CryptoppPeer<CryptoPP::Keccak_Final<36>>());
-QUARIX_BENCH_ROW("Keccak-384", [] { return Ref<IHash>(new TKeccak_384()); }, "Crypto++",
-                 CryptoppPeer<CryptoPP::Keccak_384>());
-QUARIX_BENCH_ROW("Keccak-512", [] { return Ref<IHash>(new TKeccak_512()); }, "Crypto++",
-                 CryptoppPeer<CryptoPP::Keccak_512>());
+QUARIX_BENCH_ROW(
+    "SHA3-224", [] { return Ref<IHash>(new TSHA3_224()); }, "libgcrypt", GcryptPeer(GCRY_MD_SHA3_224));
+QUARIX_BENCH_ROW(
+    "SHA3-256", [] { return Ref<IHash>(new TSHA3_256()); }, "libgcrypt", GcryptPeer(GCRY_MD_SHA3_256));
+QUARIX_BENCH_ROW(
+    "SHA3-384", [] { return Ref<IHash>(new TSHA3_384()); }, "libgcrypt", GcryptPeer(GCRY_MD_SHA3_384));
+QUARIX_BENCH_ROW(
+    "SHA3-512", [] { return Ref<IHash>(new TSHA3_512()); }, "libgcrypt", GcryptPeer(GCRY_MD_SHA3_512));
+QUARIX_BENCH_ROW(
+    "Keccak-224", [] { return Ref<IHash>(new TKeccak_224()); }, "Crypto++", CryptoppPeer<CryptoPP::Keccak_224>());
+QUARIX_BENCH_ROW(
+    "Keccak-256", [] { return Ref<IHash>(new TKeccak_256()); }, "Crypto++", CryptoppPeer<CryptoPP::Keccak_256>());
+QUARIX_BENCH_ROW(
+    "Keccak-288", [] { return Ref<IHash>(new TKeccak_288()); }, "Crypto++", CryptoppPeer<CryptoPP::Keccak_Final<36>>());
+QUARIX_BENCH_ROW(
+    "Keccak-384", [] { return Ref<IHash>(new TKeccak_384()); }, "Crypto++", CryptoppPeer<CryptoPP::Keccak_384>());
+QUARIX_BENCH_ROW(
+    "Keccak-512", [] { return Ref<IHash>(new TKeccak_512()); }, "Crypto++", CryptoppPeer<CryptoPP::Keccak_512>());

@@ -2,4 +2,5 @@
 
 #include "hash/extended/HkWhirlPool.h"
 
-QUARIX_BENCH_ROW("WhirlPool", [] { return Ref<IHash>(new TWhirlPool()); }, "libgcrypt", GcryptPeer(GCRY_MD_WHIRLPOOL));
+QUARIX_BENCH_ROW(
+    "WhirlPool", [] { return Ref<IHash>(new TWhirlPool()); }, "libgcrypt", GcryptPeer(GCRY_MD_WHIRLPOOL));

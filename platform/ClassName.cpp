@@ -7,8 +7,8 @@
 std::string DemangledClassName(const std::type_info& type)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : type.name();
     // Keep the class's own name: drop namespaces and enclosing classes.
     const auto lastScope = name.rfind("::");

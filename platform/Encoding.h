@@ -26,8 +26,8 @@ public:
     virtual std::string EncodingName() const = 0;
 
     static const TEncoding* UTF8();
-    static const TEncoding* Unicode();          // UTF-16, least significant byte first
+    static const TEncoding* Unicode(); // UTF-16, least significant byte first
     static const TEncoding* BigEndianUnicode(); // UTF-16, most significant byte first
-    static const TEncoding* ASCII();            // 7 bits; other characters become '?'
-    static const TEncoding* Default();          // the default code page: UTF-8
+    static const TEncoding* ASCII(); // 7 bits; other characters become '?'
+    static const TEncoding* Default(); // the default code page: UTF-8
 };

@@ -14,9 +14,9 @@ inline constexpr uint16_t fmOpenWrite = 0x0001;
 inline constexpr uint16_t fmOpenReadWrite = 0x0002;
 inline constexpr uint16_t fmShareExclusive = 0x0010; // nobody else may open the file
 inline constexpr uint16_t fmShareDenyWrite = 0x0020; // others may read, not write
-inline constexpr uint16_t fmShareDenyRead = 0x0030;  // others may write, not read
-inline constexpr uint16_t fmShareDenyNone = 0x0040;  // others may do anything
-inline constexpr uint16_t fmCreate = 0xFF00;         // create or truncate, read and write
+inline constexpr uint16_t fmShareDenyRead = 0x0030; // others may write, not read
+inline constexpr uint16_t fmShareDenyNone = 0x0040; // others may do anything
+inline constexpr uint16_t fmCreate = 0xFF00; // create or truncate, read and write
 
 class TFileStream : public TStream {
 public:

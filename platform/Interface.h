@@ -114,11 +114,7 @@ public:
     Ref(const Ref& other) : object_(other.object_) { Retain(); }
     Ref(Ref&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : object_(other.Get())
-    {
-        Retain();
-    }
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : object_(other.Get()) { Retain(); }
     ~Ref() { Drop(); }
 
     Ref& operator=(Ref other) noexcept

@@ -63,9 +63,15 @@ int32_t TMemoryStream::Write(const void* buffer, int32_t count)
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 {
     switch (origin) {
-    case TSeekOrigin::soBeginning: position_ = offset; break;
-    case TSeekOrigin::soCurrent: position_ += offset; break;
-    case TSeekOrigin::soEnd: position_ = size_ + offset; break;
+    case TSeekOrigin::soBeginning:
+        position_ = offset;
+        break;
+    case TSeekOrigin::soCurrent:
+        position_ += offset;
+        break;
+    case TSeekOrigin::soEnd:
+        position_ = size_ + offset;
+        break;
     }
     position_ = std::max<int64_t>(position_, 0);
     return position_;

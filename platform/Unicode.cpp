@@ -110,10 +110,7 @@ std::wstring Utf8ToWide(std::string_view text)
     return std::wstring(u16.begin(), u16.end());
 }
 
-std::string WideToUtf8(std::wstring_view text)
-{
-    return Utf16ToWtf8(std::u16string(text.begin(), text.end()));
-}
+std::string WideToUtf8(std::wstring_view text) { return Utf16ToWtf8(std::u16string(text.begin(), text.end())); }
 #endif
 
 int32_t DefaultSystemCodePage() { return defaultCodePage.load(); }

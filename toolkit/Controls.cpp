@@ -30,10 +30,10 @@ TControl::TControl(TForm& owner, const wchar_t* windowClass, DWORD style, DWORD 
 {
     id_ = owner.Register(this);
     const std::wstring caption = Utf8ToWide(design_.caption);
-    handle_ = CreateWindowExW(exStyle, windowClass, caption.c_str(),
-                              WS_CHILD | WS_VISIBLE | style | (design_.enabled ? 0 : WS_DISABLED), 0, 0, 0, 0,
-                              owner.Handle(), reinterpret_cast<HMENU>(static_cast<intptr_t>(id_)),
-                              GetModuleHandleW(nullptr), nullptr);
+    handle_ =
+        CreateWindowExW(exStyle, windowClass, caption.c_str(),
+                        WS_CHILD | WS_VISIBLE | style | (design_.enabled ? 0 : WS_DISABLED), 0, 0, 0, 0, owner.Handle(),
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(id_)), GetModuleHandleW(nullptr), nullptr);
     if (!handle_) {
         owner.Unregister(id_);
         RaiseLastWin32Error("CreateWindowEx");

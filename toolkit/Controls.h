@@ -20,14 +20,14 @@ struct TControlDesign {
     std::string caption{};
     int32_t left = 0;
     int32_t top = 0;
-    int32_t width = 0;  // labels: 0 sizes the label to its caption
+    int32_t width = 0; // labels: 0 sizes the label to its caption
     int32_t height = 0;
-    bool autoSize = false;  // buttons: the width fits the caption in the current font
-    bool readOnly = false;  // edits
-    bool wordWrap = false;  // labels: the caption wraps inside the given rectangle
+    bool autoSize = false; // buttons: the width fits the caption in the current font
+    bool readOnly = false; // edits
+    bool wordWrap = false; // labels: the caption wraps inside the given rectangle
     int32_t fontHeight = 0; // pixels at 96 DPI; 0 = the system's message font
     bool enabled = true;
-    bool noPrefix = false;  // labels: "&" is shown as it is (data such as file names), not as an accelerator mark
+    bool noPrefix = false; // labels: "&" is shown as it is (data such as file names), not as an accelerator mark
 };
 
 class TControl {
@@ -108,7 +108,7 @@ protected:
 };
 
 enum class TComboStyle {
-    List,         // selection only, no text of its own
+    List, // selection only, no text of its own
     ReadOnlyText, // a drop-down whose text box shows any text but takes no typing
 };
 

@@ -13,7 +13,7 @@ struct TOpenDialogDesign {
     bool readOnlyChecked = false; // the read-only check box is set on opening
     bool fileMustExist = false;
     bool resizable = false;
-    bool detailView = false;      // the file list starts in detail view where the system allows
+    bool detailView = false; // the file list starts in detail view where the system allows
 };
 
 class TOpenDialog {

@@ -281,9 +281,15 @@ int32_t TForm::Left() const { return RestoredFrame(handle_).left; }
 
 int32_t TForm::Top() const { return RestoredFrame(handle_).top; }
 
-void TForm::SetLeft(int32_t left) { SetWindowPos(handle_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
+void TForm::SetLeft(int32_t left)
+{
+    SetWindowPos(handle_, nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
-void TForm::SetTop(int32_t top) { SetWindowPos(handle_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
+void TForm::SetTop(int32_t top)
+{
+    SetWindowPos(handle_, nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void TForm::CentreOnDesktop()
 {

@@ -24,7 +24,7 @@ enum class TBorderStyle {
 
 struct TFormDesign {
     std::string caption{};
-    int32_t clientWidth = 0;  // pixels at 96 DPI
+    int32_t clientWidth = 0; // pixels at 96 DPI
     int32_t clientHeight = 0; // pixels at 96 DPI
     TBorderStyle border = TBorderStyle::Single;
 };
@@ -76,6 +76,7 @@ public:
 public:
     // The window procedure of every form (public for the window class only).
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
     static LRESULT RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     friend class TControl;

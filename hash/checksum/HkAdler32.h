@@ -5,10 +5,7 @@
 
 #include <cstdint>
 
-class TAdler32 final : public THash,
-                       public virtual IChecksum,
-                       public virtual IHash32,
-                       public virtual ITransformCore {
+class TAdler32 final : public THash, public virtual IChecksum, public virtual IHash32, public virtual ITransformCore {
 public:
     // Picks the fastest update path that HkCpuFeatures allows now.
     TAdler32();

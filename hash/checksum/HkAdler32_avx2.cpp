@@ -29,10 +29,10 @@ uint64_t LaneSum(__m256i v)
 
 void UpdateAvx2(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length)
 {
-    const __m256i weightsHigh = _mm256_setr_epi8(64, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48,
-                                                 47, 46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33);
-    const __m256i weightsLow = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
-                                                15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i weightsHigh = _mm256_setr_epi8(64, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47,
+                                                 46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33);
+    const __m256i weightsLow = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                                14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
     const __m256i ones = _mm256_set1_epi16(1);
     const __m256i zero = _mm256_setzero_si256();
     while (length >= 64) {
@@ -47,7 +47,8 @@ void UpdateAvx2(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length)
             const __m256i w1 = _mm256_madd_epi16(_mm256_maddubs_epi16(d1, weightsLow), ones);
             weighted = _mm256_add_epi32(weighted, _mm256_add_epi32(w0, w1));
         }
-        const uint64_t s2 = b + 64 * (uint64_t{a} * static_cast<uint64_t>(steps) + LaneSum(earlier)) + LaneSum(weighted);
+        const uint64_t s2 =
+            b + 64 * (uint64_t{a} * static_cast<uint64_t>(steps) + LaneSum(earlier)) + LaneSum(weighted);
         a = static_cast<uint32_t>((a + LaneSum(sums)) % Modulus);
         b = static_cast<uint32_t>(s2 % Modulus);
         length -= steps * 64;

@@ -39,7 +39,8 @@ void UpdateSsse3(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length)
             const __m128i w1 = _mm_madd_epi16(_mm_maddubs_epi16(d1, weightsLow), ones);
             weighted = _mm_add_epi32(weighted, _mm_add_epi32(w0, w1));
         }
-        const uint64_t s2 = b + 32 * (uint64_t{a} * static_cast<uint64_t>(steps) + LaneSum(earlier)) + LaneSum(weighted);
+        const uint64_t s2 =
+            b + 32 * (uint64_t{a} * static_cast<uint64_t>(steps) + LaneSum(earlier)) + LaneSum(weighted);
         a = static_cast<uint32_t>((a + LaneSum(sums)) % Modulus);
         b = static_cast<uint32_t>(s2 % Modulus);
         length -= steps * 32;

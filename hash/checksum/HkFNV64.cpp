@@ -14,7 +14,7 @@ void TFNV64::TransformBytes(const TBytes& data, int32_t index, int32_t length)
 {
     CheckRange(data, index, length);
     uint64_t h = HashValue;
-    for (const uint8_t* p = data.Data() + index, *end = p + length; p < end; ++p)
+    for (const uint8_t *p = data.Data() + index, *end = p + length; p < end; ++p)
         h = (h * Prime) ^ *p;
     HashValue = h;
 }

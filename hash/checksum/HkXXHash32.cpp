@@ -55,10 +55,9 @@ void TXXHash32::TransformBytes(const TBytes& data, int32_t index, int32_t length
 {
     CheckRange(data, index, length);
     State.TotalLength += static_cast<uint64_t>(length);
-    FeedUnits<StripeLength>(State.Memory.Data(), State.MemorySize, data.Data() + index, length,
-                            [this](const uint8_t* p, int32_t count) {
-                                ProcessStripes(State.V1, State.V2, State.V3, State.V4, p, count);
-                            });
+    FeedUnits<StripeLength>(
+        State.Memory.Data(), State.MemorySize, data.Data() + index, length,
+        [this](const uint8_t* p, int32_t count) { ProcessStripes(State.V1, State.V2, State.V3, State.V4, p, count); });
 }
 
 Ref<IHashResult> TXXHash32::TransformFinal()

@@ -70,6 +70,6 @@ bool ConstantTimeEqual(const TBytes& a, const TBytes& b)
     uint32_t diff = static_cast<uint32_t>(a.Length()) ^ static_cast<uint32_t>(b.Length());
     const int32_t common = std::min(a.Length(), b.Length());
     for (int32_t i = 0; i < common; ++i)
-        diff |= uint32_t{a[i]} ^ uint32_t{b[i]};
+        diff |= uint32_t{a[i]} ^ uint32_t { b[i] };
     return diff == 0;
 }

@@ -113,17 +113,20 @@ void PlainCopy(const void* source, int32_t sourceIndex, void* destination, int32
 
 } // namespace
 
-void SwapCopyUInt32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length)
+void SwapCopyUInt32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                    int32_t length)
 {
     SwapCopy<uint32_t>(source, sourceIndex, destination, destinationIndex, length);
 }
 
-void SwapCopyUInt64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length)
+void SwapCopyUInt64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                    int32_t length)
 {
     SwapCopy<uint64_t>(source, sourceIndex, destination, destinationIndex, length);
 }
 
-void CopyBigEndian32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length)
+void CopyBigEndian32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                     int32_t length)
 {
     if constexpr (std::endian::native == std::endian::little)
         SwapCopyUInt32(source, sourceIndex, destination, destinationIndex, length);
@@ -131,7 +134,8 @@ void CopyBigEndian32(const void* source, int32_t sourceIndex, void* destination,
         PlainCopy(source, sourceIndex, destination, destinationIndex, length);
 }
 
-void CopyBigEndian64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length)
+void CopyBigEndian64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                     int32_t length)
 {
     if constexpr (std::endian::native == std::endian::little)
         SwapCopyUInt64(source, sourceIndex, destination, destinationIndex, length);
@@ -139,7 +143,8 @@ void CopyBigEndian64(const void* source, int32_t sourceIndex, void* destination,
         PlainCopy(source, sourceIndex, destination, destinationIndex, length);
 }
 
-void CopyLittleEndian32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length)
+void CopyLittleEndian32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                        int32_t length)
 {
     if constexpr (std::endian::native == std::endian::little)
         PlainCopy(source, sourceIndex, destination, destinationIndex, length);
@@ -147,7 +152,8 @@ void CopyLittleEndian32(const void* source, int32_t sourceIndex, void* destinati
         SwapCopyUInt32(source, sourceIndex, destination, destinationIndex, length);
 }
 
-void CopyLittleEndian64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length)
+void CopyLittleEndian64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                        int32_t length)
 {
     if constexpr (std::endian::native == std::endian::little)
         PlainCopy(source, sourceIndex, destination, destinationIndex, length);

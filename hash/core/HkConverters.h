@@ -11,7 +11,8 @@
 
 namespace hkconverters {
 inline constexpr const char* SAEncodingNilError = "AEncoding cannot be nil";
-inline constexpr const char* SRangeOutsideArray = "The range of %d bytes at index %d lies outside the array of %d bytes";
+inline constexpr const char* SRangeOutsideArray =
+    "The range of %d bytes at index %d lies outside the array of %d bytes";
 inline constexpr const char* SHexTextTooLong = "The hexadecimal text of %d bytes would exceed %d characters";
 inline constexpr const char* STextTooLong = "The text needs more than %d bytes in %s";
 } // namespace hkconverters
@@ -28,13 +29,19 @@ TBytes StringToBytes(const std::string& text, const TEncoding* encoding);
 std::string BytesToString(const TBytes& data, const TEncoding* encoding);
 
 // Copies reversing every 4-byte (8-byte) group.
-void SwapCopyUInt32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length);
-void SwapCopyUInt64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length);
+void SwapCopyUInt32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                    int32_t length);
+void SwapCopyUInt64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                    int32_t length);
 // Moves words between native form and big- or little-endian bytes.
-void CopyBigEndian32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length);
-void CopyBigEndian64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length);
-void CopyLittleEndian32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length);
-void CopyLittleEndian64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t length);
+void CopyBigEndian32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                     int32_t length);
+void CopyBigEndian64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                     int32_t length);
+void CopyLittleEndian32(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                        int32_t length);
+void CopyLittleEndian64(const void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex,
+                        int32_t length);
 
 // Single words at any address; the compression functions use them inline.
 inline uint32_t ReadUInt32LE(const void* address, int32_t index)

@@ -11,10 +11,10 @@ enum Feature : uint32_t {
     SSE2 = 1u << 0,
     SSSE3 = 1u << 1,
     SSE41 = 1u << 2,
-    AVX2 = 1u << 3,   // with the operating system saving the AVX registers
+    AVX2 = 1u << 3, // with the operating system saving the AVX registers
     AVX512 = 1u << 4, // AVX-512 F, VL and BW, with the operating system's support
-    SHA = 1u << 5,    // the SHA extensions (SHA-1 and SHA-256)
-    BMI2 = 1u << 6,   // BMI2 together with BMI1 (andn), as every processor with BMI2 has them
+    SHA = 1u << 5, // the SHA extensions (SHA-1 and SHA-256)
+    BMI2 = 1u << 6, // BMI2 together with BMI1 (andn), as every processor with BMI2 has them
 };
 
 // What the processor and the operating system support.

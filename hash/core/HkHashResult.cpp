@@ -27,8 +27,8 @@ TBytes THashResult::GetBytes() { return Hash; }
 void THashResult::RequireSize(int32_t size) const
 {
     if (Hash.Length() != size)
-        throw EInvalidOperationHashKitException(Format(hkhashresult::SDifferingSizeOfByteArrayAndIntType,
-                                                       {int64_t{Hash.Length()}, int64_t{size}}));
+        throw EInvalidOperationHashKitException(
+            Format(hkhashresult::SDifferingSizeOfByteArrayAndIntType, {int64_t{Hash.Length()}, int64_t{size}}));
 }
 
 uint8_t THashResult::GetUInt8()

@@ -14,7 +14,7 @@ inline constexpr const char* SUnsupportedType = "Unsupported Type: Only supports
 template <typename T>
 struct Nullable {
     T Value{};
-    std::string HasValue;   // "I" when Value holds a value
+    std::string HasValue; // "I" when Value holds a value
     T DefaultValue{};
     std::string HasDefault; // "I" when DefaultValue holds a value
 

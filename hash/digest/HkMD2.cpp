@@ -2,7 +2,6 @@
 
 #include "hash/core/HkArrayUtils.h"
 
-
 namespace {
 
 // The substitution of RFC 1319, a permutation of 0 .. 255 built from the digits of pi.

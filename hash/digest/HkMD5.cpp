@@ -33,6 +33,7 @@ inline void II(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, int 
 
 // Compresses `count` consecutive blocks; the words are read from the
 // message where they are used, so no copy of them is left behind.
+// clang-format off
 void Compress(uint32_t* state, const uint8_t* blocks, int32_t count)
 {
     for (; count > 0; --count, blocks += 64) {
@@ -81,6 +82,7 @@ void Compress(uint32_t* state, const uint8_t* blocks, int32_t count)
         state[3] += d;
     }
 }
+// clang-format on
 
 } // namespace
 

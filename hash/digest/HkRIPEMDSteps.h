@@ -16,6 +16,7 @@
 
 namespace hkripemdsteps {
 
+// clang-format off
 inline constexpr uint8_t LeftWord[80] = {
     0, 1, 2,  3,  4,  5,  6,  7,  8, 9, 10, 11, 12, 13, 14, 15, //
     7, 4, 13, 1,  10, 6,  15, 3,  12, 0, 9, 5,  2,  14, 11, 8,  //
@@ -72,6 +73,7 @@ template <int Width>
 struct Line {
     uint32_t v[Width];
 };
+// clang-format on
 
 template <int Width, int Step>
 inline constexpr int RoleOf(int role)
@@ -85,8 +87,7 @@ template <int Width, bool Right, int Step>
 {
     constexpr int round = Step / 16;
     constexpr int function = Right ? Width - 1 - round : round;
-    constexpr uint32_t k =
-        Right ? (Width == 5 ? RightConstant5[round] : RightConstant4[round]) : LeftConstant[round];
+    constexpr uint32_t k = Right ? (Width == 5 ? RightConstant5[round] : RightConstant4[round]) : LeftConstant[round];
     constexpr int word = Right ? RightWord[Step] : LeftWord[Step];
     constexpr int shift = Right ? RightShift[Step] : LeftShift[Step];
     constexpr int ia = RoleOf<Width, Step>(0), ib = RoleOf<Width, Step>(1), ic = RoleOf<Width, Step>(2),

@@ -23,4 +23,3 @@ protected:
 
     THashKitUInt32Array State;
 };
-

@@ -4,8 +4,7 @@ namespace {
 
 // H(0) of FIPS 180-4 section 5.3.2.
 constexpr uint32_t InitialHash[8] = {
-    0xC1059ED8, 0x367CD507, 0x3070DD17, 0xF70E5939,
-    0xFFC00B31, 0x68581511, 0x64F98FA7, 0xBEFA4FA4,
+    0xC1059ED8, 0x367CD507, 0x3070DD17, 0xF70E5939, 0xFFC00B31, 0x68581511, 0x64F98FA7, 0xBEFA4FA4,
 };
 
 } // namespace

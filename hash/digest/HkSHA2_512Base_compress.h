@@ -14,9 +14,9 @@ extern const uint64_t K[80];
 // Compresses `count` consecutive 128-byte blocks into the eight state words,
 // the schedule of two blocks at a time in AVX2 registers and the rounds on
 // BMI2 rotations; callers check HkCpuFeatures::AVX2 | BMI2 first.
-void CompressAvx2(uint64_t *state, const uint8_t *blocks, int32_t count);
+void CompressAvx2(uint64_t* state, const uint8_t* blocks, int32_t count);
 // The same with the schedule on AVX-512 rotations and three-way logic;
 // callers check HkCpuFeatures::AVX512 | BMI2 first.
-void CompressAvx512(uint64_t *state, const uint8_t *blocks, int32_t count);
+void CompressAvx512(uint64_t* state, const uint8_t* blocks, int32_t count);
 #endif
 } // namespace HkSHA2_512Compress

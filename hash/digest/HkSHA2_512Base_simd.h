@@ -33,8 +33,8 @@ inline uint64_t Ch(uint64_t x, uint64_t y, uint64_t z) { return z ^ (x & (y ^ z)
 
 // One round. Maj(a, b, c) = b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b
 // is the next round's b ^ c, carried in `bc`; c itself is not needed.
-inline void Round(
-    uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h, uint64_t kw, uint64_t& bc)
+inline void Round(uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h, uint64_t kw,
+                  uint64_t& bc)
 {
     h += kw + Sigma1(e) + Ch(e, f, g);
     d += h;
@@ -45,7 +45,8 @@ inline void Round(
 
 // w_[i] holds the pairs W[t - 16 + 2i], W[t - 15 + 2i] of both blocks for
 // the next t, cycling through the eight registers.
-template <__m256i (*SmallSigma0)(__m256i), __m256i (*SmallSigma1)(__m256i)> class Schedule {
+template <__m256i (*SmallSigma0)(__m256i), __m256i (*SmallSigma1)(__m256i)>
+class Schedule {
 public:
     Schedule(const uint8_t* first, const uint8_t* second)
     {
@@ -93,7 +94,8 @@ private:
 // The 80 rounds of one block on K[t] + W[t] from kw[S::Slot(t)]; with
 // `Expand`, each group of eight rounds also computes the words of the group
 // two ahead.
-template <bool Expand, class S> inline void Rounds(uint64_t* state, S& s, const uint64_t* kw)
+template <bool Expand, class S>
+inline void Rounds(uint64_t* state, S& s, const uint64_t* kw)
 {
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];

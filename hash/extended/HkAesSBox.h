@@ -38,8 +38,8 @@ constexpr std::array<uint8_t, 256> MakeSBox()
     std::array<uint8_t, 256> box{};
     for (int32_t x = 0; x < 256; ++x) {
         const uint8_t b = Inverse(static_cast<uint8_t>(x));
-        box[static_cast<size_t>(x)] = static_cast<uint8_t>(b ^ RotateLeft8(b, 1) ^ RotateLeft8(b, 2) ^ RotateLeft8(b, 3) ^
-                                                           RotateLeft8(b, 4) ^ 0x63);
+        box[static_cast<size_t>(x)] = static_cast<uint8_t>(b ^ RotateLeft8(b, 1) ^ RotateLeft8(b, 2) ^
+                                                           RotateLeft8(b, 3) ^ RotateLeft8(b, 4) ^ 0x63);
     }
     return box;
 }

@@ -128,7 +128,7 @@ private:
     TDynArray<Word> State;
     TBytes Buffer;
     Word Counter[2] = {}; // message bytes compressed so far, low word first
-    Word Flags[2] = {};   // last block, last node: 0 or all ones
+    Word Flags[2] = {}; // last block, last node: 0 or all ones
     int32_t FilledBufferCount = 0;
     bool DoTransformKeyBlock;
 };

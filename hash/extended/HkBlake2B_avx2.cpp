@@ -7,8 +7,8 @@
 
 namespace hkblake2 {
 
-void Blake2BCompressAvx2(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,
-                         int32_t blocks, uint64_t increment)
+void Blake2BCompressAvx2(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data, int32_t blocks,
+                         uint64_t increment)
 {
     CompressBlake2BPortable(state, counter, flags, data, blocks, increment);
 }

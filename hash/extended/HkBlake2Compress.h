@@ -32,8 +32,8 @@ using CompressFunction = void (*)(Word* state, Word* counter, const Word* flags,
 
 void Blake2BCompressPortable(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,
                              int32_t blocks, uint64_t increment);
-void Blake2BCompressAvx2(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,
-                         int32_t blocks, uint64_t increment);
+void Blake2BCompressAvx2(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data, int32_t blocks,
+                         uint64_t increment);
 void Blake2SCompressPortable(uint32_t* state, uint32_t* counter, const uint32_t* flags, const uint8_t* data,
                              int32_t blocks, uint32_t increment);
 void Blake2SCompressAvx512(uint32_t* state, uint32_t* counter, const uint32_t* flags, const uint8_t* data,

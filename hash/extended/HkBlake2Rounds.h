@@ -91,9 +91,8 @@ void CompressPortable(const Word* iv, Word* state, Word* counter, const Word* fl
         v[13] ^= counter[1];
         v[14] ^= flags[0];
         v[15] ^= flags[1];
-        [&]<int... R>(std::integer_sequence<int, R...>) {
-            (Round<Word, R1, R2, R3, R4, R % 10>(v, m), ...);
-        }(std::make_integer_sequence<int, Rounds>{});
+        [&]<int... R>(std::integer_sequence<int, R...>) { (Round<Word, R1, R2, R3, R4, R % 10>(v, m), ...); }
+        (std::make_integer_sequence<int, Rounds>{});
         for (int32_t i = 0; i < 8; ++i)
             state[i] ^= v[i] ^ v[i + 8];
     }

@@ -69,9 +69,8 @@ void Blake2SCompressAvx512(uint32_t* state, uint32_t* counter, const uint32_t* f
                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32))};
         const __m128i counterWords = _mm_set_epi32(0, 0, static_cast<int>(counter[1]), static_cast<int>(counter[0]));
         Rows r{h0, h1, Load(Blake2SIV), _mm_xor_si128(Load(Blake2SIV + 4), _mm_or_si128(counterWords, tail))};
-        [&]<int... R>(std::integer_sequence<int, R...>) {
-            (SimdRound<R>(r, m), ...);
-        }(std::make_integer_sequence<int, 10>{});
+        [&]<int... R>(std::integer_sequence<int, R...>) { (SimdRound<R>(r, m), ...); }
+        (std::make_integer_sequence<int, 10>{});
         h0 = _mm_xor_si128(h0, _mm_xor_si128(r.a, r.c));
         h1 = _mm_xor_si128(h1, _mm_xor_si128(r.b, r.d));
     }

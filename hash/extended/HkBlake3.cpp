@@ -66,7 +66,8 @@ void HashInputsPortable(const TBlake3Inputs& inputs, uint8_t* out)
         const bool held = inputs.HoldBackLast && i == inputs.Count - 1;
         for (int32_t b = 0; b < inputs.Blocks - (held ? 1 : 0); ++b) {
             BytesToWords(inputs.Input + i * stride + static_cast<size_t>(b) * Blake3::BlockLength, 16, record.Block);
-            record.Flags = inputs.Flags | (b == 0 ? inputs.StartFlags : 0) | (b == inputs.Blocks - 1 ? inputs.EndFlags : 0);
+            record.Flags =
+                inputs.Flags | (b == 0 ? inputs.StartFlags : 0) | (b == inputs.Blocks - 1 ? inputs.EndFlags : 0);
             ChainingValue(record, record.ChainingValue);
         }
         WordsToBytes(record.ChainingValue, 8, out + kCvBytes * i);
@@ -114,11 +115,22 @@ void HashInputs(TBlake3Inputs inputs, uint8_t* out)
 
 void Blake3Compress(const TBlake3Output& record, uint32_t* out)
 {
-    uint32_t v[16] = {record.ChainingValue[0], record.ChainingValue[1], record.ChainingValue[2],
-                      record.ChainingValue[3], record.ChainingValue[4], record.ChainingValue[5],
-                      record.ChainingValue[6], record.ChainingValue[7], Blake3::IV[0], Blake3::IV[1],
-                      Blake3::IV[2], Blake3::IV[3], static_cast<uint32_t>(record.Counter),
-                      static_cast<uint32_t>(record.Counter >> 32), record.BlockLength, record.Flags};
+    uint32_t v[16] = {record.ChainingValue[0],
+                      record.ChainingValue[1],
+                      record.ChainingValue[2],
+                      record.ChainingValue[3],
+                      record.ChainingValue[4],
+                      record.ChainingValue[5],
+                      record.ChainingValue[6],
+                      record.ChainingValue[7],
+                      Blake3::IV[0],
+                      Blake3::IV[1],
+                      Blake3::IV[2],
+                      Blake3::IV[3],
+                      static_cast<uint32_t>(record.Counter),
+                      static_cast<uint32_t>(record.Counter >> 32),
+                      record.BlockLength,
+                      record.Flags};
     Blake3Rounds<PortableLanes>(v, record.Block);
     for (int32_t i = 0; i < 8; ++i) {
         out[i] = v[i] ^ v[i + 8];
@@ -207,8 +219,8 @@ TBlake3::TBlake3(int32_t hashSize, const TBytes& key)
 }
 
 TBlake3::TBlake3(int32_t hashSize, const THashKitUInt32Array& keyWords, uint32_t flags, KeyWordsTag)
-    : THash(hashSize, Blake3::BlockLength), ChunkState{}, OutputReader{}, KeyWords(keyWords.Copy()),
-      Stack(kStackDepth), BaseFlags(flags)
+    : THash(hashSize, Blake3::BlockLength), ChunkState{}, OutputReader{}, KeyWords(keyWords.Copy()), Stack(kStackDepth),
+      BaseFlags(flags)
 {
     // The digest array and the name's bit count must be able to hold the size.
     if (hashSize < 0 || hashSize > kMaxHashSize)

@@ -25,7 +25,6 @@ inline constexpr uint32_t IV[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53
                                    0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
 } // namespace Blake3
 
-
 // Many inputs of the same number of blocks, hashed at once: input i starts at
 // Input + i * Blocks * 64. Chunks count up from Counter; parents all use 0.
 struct TBlake3Inputs {
@@ -35,9 +34,9 @@ struct TBlake3Inputs {
     const uint32_t* KeyWords;
     uint64_t Counter;
     uint32_t CounterStep; // 1 for chunks, 0 for parents
-    uint32_t Flags;       // on every block
-    uint32_t StartFlags;  // added on the first block
-    uint32_t EndFlags;    // added on the last block
+    uint32_t Flags; // on every block
+    uint32_t StartFlags; // added on the first block
+    uint32_t EndFlags; // added on the last block
     // The last input stops before its last block, which its chunk state
     // keeps: its value is the chaining value after the other blocks.
     bool HoldBackLast;
@@ -148,9 +147,22 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
             flags |= inputs.EndFlags;
         V m[16];
         L::LoadMessage(inputs.Input + static_cast<size_t>(b) * Blake3::BlockLength, offsets, m);
-        V v[16] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
-                   L::Set1(Blake3::IV[0]), L::Set1(Blake3::IV[1]), L::Set1(Blake3::IV[2]), L::Set1(Blake3::IV[3]),
-                   low, high, L::Set1(Blake3::BlockLength), L::Set1(flags)};
+        V v[16] = {h[0],
+                   h[1],
+                   h[2],
+                   h[3],
+                   h[4],
+                   h[5],
+                   h[6],
+                   h[7],
+                   L::Set1(Blake3::IV[0]),
+                   L::Set1(Blake3::IV[1]),
+                   L::Set1(Blake3::IV[2]),
+                   L::Set1(Blake3::IV[3]),
+                   low,
+                   high,
+                   L::Set1(Blake3::BlockLength),
+                   L::Set1(flags)};
         Blake3Rounds<L>(v, m);
         for (int32_t i = 0; i < 8; ++i)
             h[i] = L::Xor(v[i], v[i + 8]);

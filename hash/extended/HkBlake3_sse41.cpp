@@ -13,8 +13,14 @@ struct Sse41Lanes {
     static V Add(V a, V b) { return _mm_add_epi32(a, b); }
     static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
     // Rotations by whole bytes are byte shuffles.
-    static V Rotr16(V x) { return _mm_shuffle_epi8(x, _mm_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13)); }
-    static V Rotr8(V x) { return _mm_shuffle_epi8(x, _mm_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12)); }
+    static V Rotr16(V x)
+    {
+        return _mm_shuffle_epi8(x, _mm_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13));
+    }
+    static V Rotr8(V x)
+    {
+        return _mm_shuffle_epi8(x, _mm_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12));
+    }
     static V Rotr12(V x) { return _mm_or_si128(_mm_srli_epi32(x, 12), _mm_slli_epi32(x, 20)); }
     static V Rotr7(V x) { return _mm_or_si128(_mm_srli_epi32(x, 7), _mm_slli_epi32(x, 25)); }
     static V LoadLanes(const uint32_t* words) { return _mm_loadu_si128(reinterpret_cast<const V*>(words)); }

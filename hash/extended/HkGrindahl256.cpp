@@ -21,8 +21,8 @@ constexpr Tables BuildTables()
     Tables tables{};
     for (int32_t x = 0; x < 256; ++x) {
         const uint8_t s = aes::SBox[static_cast<size_t>(x)];
-        const uint32_t entry = (uint32_t{aes::Multiply(s, 2)} << 24) | (uint32_t{s} << 16) | (uint32_t{s} << 8) |
-                               aes::Multiply(s, 3);
+        const uint32_t entry =
+            (uint32_t{aes::Multiply(s, 2)} << 24) | (uint32_t{s} << 16) | (uint32_t{s} << 8) | aes::Multiply(s, 3);
         for (int32_t k = 0; k < kTables; ++k)
             tables[static_cast<size_t>(k)][static_cast<size_t>(x)] = std::rotr(entry, 8 * k);
     }

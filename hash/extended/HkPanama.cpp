@@ -12,7 +12,10 @@ constexpr int32_t kStateWords = 17;
 constexpr int32_t kStages = 32;
 constexpr int32_t kStageWords = 8;
 
-uint32_t* StageAt(const THashKitMatrixUInt32Array& stages, int32_t index) { return stages[index & (kStages - 1)].Data(); }
+uint32_t* StageAt(const THashKitMatrixUInt32Array& stages, int32_t index)
+{
+    return stages[index & (kStages - 1)].Data();
+}
 } // namespace
 
 TPanama::TPanama()
@@ -153,8 +156,12 @@ void hkpanama::StepPortable(const TStepWords& words, const uint8_t* block)
 void TPanama::StepAtNewTap(uint32_t* theta, const uint8_t* block)
 {
     Tap = (Tap - 1) & (kStages - 1);
-    const hkpanama::TStepWords words{State.Data(),           theta, StageAt(Stages, Tap), StageAt(Stages, Tap + 25),
-                                     StageAt(Stages, Tap + 17), StageAt(Stages, Tap + 5)};
+    const hkpanama::TStepWords words{State.Data(),
+                                     theta,
+                                     StageAt(Stages, Tap),
+                                     StageAt(Stages, Tap + 25),
+                                     StageAt(Stages, Tap + 17),
+                                     StageAt(Stages, Tap + 5)};
     Step(words, block);
 }
 

@@ -42,9 +42,9 @@ void StepAvx512(const TStepWords& words, const uint8_t* block)
     const __m512i g16 = _mm512_ternarylogic_epi32(a16, a, a1, kGamma);
 
     // Pi: p[k] = g[7k mod 17] rotated left by k(k + 1)/2 mod 32.
-    const __m512i p = _mm512_rolv_epi32(
-        Pick(g, _mm512_setr_epi32(0, 7, 14, 4, 11, 1, 8, 15, 5, 12, 2, 9, 16, 6, 13, 3), g16),
-        _mm512_setr_epi32(0, 1, 3, 6, 10, 15, 21, 28, 4, 13, 23, 2, 14, 27, 9, 24));
+    const __m512i p =
+        _mm512_rolv_epi32(Pick(g, _mm512_setr_epi32(0, 7, 14, 4, 11, 1, 8, 15, 5, 12, 2, 9, 16, 6, 13, 3), g16),
+                          _mm512_setr_epi32(0, 1, 3, 6, 10, 15, 21, 28, 4, 13, 23, 2, 14, 27, 9, 24));
     const __m512i p16 = _mm512_rol_epi32(_mm512_permutexvar_epi32(_mm512_set1_epi32(10), g), 8);
 
     // Theta: out[i] = p[i] ^ p[i + 1] ^ p[i + 4].
@@ -57,8 +57,8 @@ void StepAvx512(const TStepWords& words, const uint8_t* block)
     // A push takes the block into buffer and state; a pull takes words 1 to
     // 8 of the state before the step into the buffer and the stage
     // `PullSource` into the state.
-    const __m256i toBuffer = block ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block))
-                                   : _mm512_castsi512_si256(a1);
+    const __m256i toBuffer =
+        block ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block)) : _mm512_castsi512_si256(a1);
     const __m256i toState = block ? toBuffer : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words.PullSource));
 
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words.First));
@@ -70,12 +70,12 @@ void StepAvx512(const TStepWords& words, const uint8_t* block)
     // New state: out ^ (1, toState[0..7], ahead[0..7]); lane 8 of the
     // widened toState is zero and lands in lane 0, where the 1 goes in.
     const __m256i ahead = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words.Ahead));
-    const __m512i input = Pick(_mm512_zextsi256_si512(toState),
-                               _mm512_setr_epi32(8, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22),
-                               _mm512_zextsi256_si512(ahead));
-    _mm512_storeu_si512(state, _mm512_ternarylogic_epi32(out, input, _mm512_setr_epi32(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                                                        0, 0, 0, 0, 0),
-                                                        kXor3));
+    const __m512i input =
+        Pick(_mm512_zextsi256_si512(toState), _mm512_setr_epi32(8, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22),
+             _mm512_zextsi256_si512(ahead));
+    _mm512_storeu_si512(
+        state, _mm512_ternarylogic_epi32(out, input, _mm512_setr_epi32(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                                         kXor3));
     state[16] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(out16))) ^ words.Ahead[7];
 }
 

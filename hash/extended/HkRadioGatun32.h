@@ -3,5 +3,4 @@
 
 #include "hash/extended/HkRadioGatun.h"
 
-class TRadioGatun32 final : public TRadioGatunOn<TRadioGatun32, uint32_t> {
-};
+class TRadioGatun32 final : public TRadioGatunOn<TRadioGatun32, uint32_t> {};

@@ -3,5 +3,4 @@
 
 #include "hash/extended/HkRadioGatun.h"
 
-class TRadioGatun64 final : public TRadioGatunOn<TRadioGatun64, uint64_t> {
-};
+class TRadioGatun64 final : public TRadioGatunOn<TRadioGatun64, uint64_t> {};

@@ -89,12 +89,17 @@ inline void KeccakRound(const V* a, V* e, uint64_t roundConstant)
     const V d2 = L::Xor(c1, L::template Rotl<1>(c3));
     const V d3 = L::Xor(c2, L::template Rotl<1>(c4));
     const V d4 = L::Xor(c3, L::template Rotl<1>(c0));
-    KeccakChi<L>(e + 0, L::Xor(a[0], d0), KeccakRho<L, 44>(a[6], d1), KeccakRho<L, 43>(a[12], d2), KeccakRho<L, 21>(a[18], d3), KeccakRho<L, 14>(a[24], d4));
+    KeccakChi<L>(e + 0, L::Xor(a[0], d0), KeccakRho<L, 44>(a[6], d1), KeccakRho<L, 43>(a[12], d2),
+                 KeccakRho<L, 21>(a[18], d3), KeccakRho<L, 14>(a[24], d4));
     e[0] = L::Xor(e[0], L::Constant(roundConstant));
-    KeccakChi<L>(e + 5, KeccakRho<L, 28>(a[3], d3), KeccakRho<L, 20>(a[9], d4), KeccakRho<L, 3>(a[10], d0), KeccakRho<L, 45>(a[16], d1), KeccakRho<L, 61>(a[22], d2));
-    KeccakChi<L>(e + 10, KeccakRho<L, 1>(a[1], d1), KeccakRho<L, 6>(a[7], d2), KeccakRho<L, 25>(a[13], d3), KeccakRho<L, 8>(a[19], d4), KeccakRho<L, 18>(a[20], d0));
-    KeccakChi<L>(e + 15, KeccakRho<L, 27>(a[4], d4), KeccakRho<L, 36>(a[5], d0), KeccakRho<L, 10>(a[11], d1), KeccakRho<L, 15>(a[17], d2), KeccakRho<L, 56>(a[23], d3));
-    KeccakChi<L>(e + 20, KeccakRho<L, 62>(a[2], d2), KeccakRho<L, 55>(a[8], d3), KeccakRho<L, 39>(a[14], d4), KeccakRho<L, 41>(a[15], d0), KeccakRho<L, 2>(a[21], d1));
+    KeccakChi<L>(e + 5, KeccakRho<L, 28>(a[3], d3), KeccakRho<L, 20>(a[9], d4), KeccakRho<L, 3>(a[10], d0),
+                 KeccakRho<L, 45>(a[16], d1), KeccakRho<L, 61>(a[22], d2));
+    KeccakChi<L>(e + 10, KeccakRho<L, 1>(a[1], d1), KeccakRho<L, 6>(a[7], d2), KeccakRho<L, 25>(a[13], d3),
+                 KeccakRho<L, 8>(a[19], d4), KeccakRho<L, 18>(a[20], d0));
+    KeccakChi<L>(e + 15, KeccakRho<L, 27>(a[4], d4), KeccakRho<L, 36>(a[5], d0), KeccakRho<L, 10>(a[11], d1),
+                 KeccakRho<L, 15>(a[17], d2), KeccakRho<L, 56>(a[23], d3));
+    KeccakChi<L>(e + 20, KeccakRho<L, 62>(a[2], d2), KeccakRho<L, 55>(a[8], d3), KeccakRho<L, 39>(a[14], d4),
+                 KeccakRho<L, 41>(a[15], d0), KeccakRho<L, 2>(a[21], d1));
 }
 
 // For each of `count` blocks: the block's `rateLanes` words xored into the

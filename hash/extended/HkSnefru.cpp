@@ -125,7 +125,8 @@ TSnefru::TSnefru(int32_t securityLevel, uint8_t hashSize)
 
 std::string TSnefru::GetName()
 {
-    return Format("%s_%u_%u", {ClassName(), static_cast<uint32_t>(SecurityLevel), static_cast<uint32_t>(GetHashSize() * 8)});
+    return Format("%s_%u_%u",
+                  {ClassName(), static_cast<uint32_t>(SecurityLevel), static_cast<uint32_t>(GetHashSize() * 8)});
 }
 
 void TSnefru::Initialize()

@@ -44,7 +44,8 @@ public:
 
     std::string GetName() override
     {
-        return Format("%s_%u_%u", {Traits::Name, static_cast<uint32_t>(Rounds), static_cast<uint32_t>(GetHashSize() * 8)});
+        return Format("%s_%u_%u",
+                      {Traits::Name, static_cast<uint32_t>(Rounds), static_cast<uint32_t>(GetHashSize() * 8)});
     }
 
     void Initialize() override

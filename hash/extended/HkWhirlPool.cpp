@@ -87,8 +87,8 @@ inline void Round(const uint64_t* in, const uint64_t* key, uint64_t* y)
     for (int32_t j = 0; j < 8; ++j) {
         y[j] = C[0][x[j] >> 56] ^ C[1][(x[(j + 7) & 7] >> 48) & 0xFF] ^ C[2][(x[(j + 6) & 7] >> 40) & 0xFF] ^
                C[3][(x[(j + 5) & 7] >> 32) & 0xFF] ^ C[4][(x[(j + 4) & 7] >> 24) & 0xFF] ^
-               C[5][(x[(j + 3) & 7] >> 16) & 0xFF] ^ C[6][(x[(j + 2) & 7] >> 8) & 0xFF] ^
-               C[7][x[(j + 1) & 7] & 0xFF] ^ key[j];
+               C[5][(x[(j + 3) & 7] >> 16) & 0xFF] ^ C[6][(x[(j + 2) & 7] >> 8) & 0xFF] ^ C[7][x[(j + 1) & 7] & 0xFF] ^
+               key[j];
     }
 }
 

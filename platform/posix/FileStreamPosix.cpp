@@ -20,9 +20,12 @@ int OpenFlags(uint16_t mode)
     if ((mode & fmCreate) == fmCreate)
         return O_RDWR | O_CREAT | O_TRUNC;
     switch (mode & 0x0003) {
-    case fmOpenWrite: return O_WRONLY;
-    case fmOpenReadWrite: return O_RDWR;
-    default: return O_RDONLY;
+    case fmOpenWrite:
+        return O_WRONLY;
+    case fmOpenReadWrite:
+        return O_RDWR;
+    default:
+        return O_RDONLY;
     }
 }
 
@@ -75,7 +78,9 @@ int32_t TFileStream::Write(const void* buffer, int32_t count)
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 {
-    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
+                       : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                          : SEEK_END;
     const off_t position = ::lseek(handle_->fd, static_cast<off_t>(offset), whence);
     if (position < 0)
         throw EStreamError(Format(SSeekErrorEx, {fileName_, ErrnoText()}));

@@ -15,20 +15,28 @@ namespace {
 DWORD ShareFlags(uint16_t mode)
 {
     switch (mode & 0x00F0) {
-    case fmShareExclusive: return 0;
-    case fmShareDenyWrite: return FILE_SHARE_READ;
-    case fmShareDenyRead: return FILE_SHARE_WRITE;
-    case fmShareDenyNone: return FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    default: return FILE_SHARE_READ | FILE_SHARE_WRITE; // compatibility mode
+    case fmShareExclusive:
+        return 0;
+    case fmShareDenyWrite:
+        return FILE_SHARE_READ;
+    case fmShareDenyRead:
+        return FILE_SHARE_WRITE;
+    case fmShareDenyNone:
+        return FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    default:
+        return FILE_SHARE_READ | FILE_SHARE_WRITE; // compatibility mode
     }
 }
 
 DWORD AccessFlags(uint16_t mode)
 {
     switch (mode & 0x0003) {
-    case fmOpenWrite: return GENERIC_WRITE;
-    case fmOpenReadWrite: return GENERIC_READ | GENERIC_WRITE;
-    default: return GENERIC_READ;
+    case fmOpenWrite:
+        return GENERIC_WRITE;
+    case fmOpenReadWrite:
+        return GENERIC_READ | GENERIC_WRITE;
+    default:
+        return GENERIC_READ;
     }
 }
 

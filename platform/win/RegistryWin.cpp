@@ -51,8 +51,8 @@ bool TRegistry::OpenKey(const std::string& path, bool canCreate)
     HKEY base = relative && current_->handle ? current_->handle : RootHandle(rootKey_);
     HKEY key = nullptr;
     const std::wstring name = KeyName(path);
-    const LSTATUS status = canCreate ? RegCreateKeyExW(base, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                                       access_, nullptr, &key, nullptr)
+    const LSTATUS status = canCreate ? RegCreateKeyExW(base, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_,
+                                                       nullptr, &key, nullptr)
                                      : RegOpenKeyExW(base, name.c_str(), 0, access_, &key);
     if (status != ERROR_SUCCESS)
         return false;

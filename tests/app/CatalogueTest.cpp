@@ -17,6 +17,7 @@ namespace {
 // toolkit's list rules; these cases pin them to the catalogue's captions.
 
 // The list exactly as users see it, blanks at the ends and inside included.
+// clang-format off
 const char* const kCaptions[kCatalogueSize] = {
     "Blake2B 160", "Blake2B 256", "Blake2B 384 ", "Blake2B 512", "Blake2S 128", "Blake2S 160", "Blake2S 224",
     "Blake2S 256 ", "MD2", "MD4", "MD5", "SHA-0", "SHA-1", "SHA-2 224", "SHA-2 256 ", "SHA-2 384", "SHA-2 512",
@@ -32,6 +33,7 @@ const char* const kCaptions[kCatalogueSize] = {
 
 // The class each row builds, by its name and digest size ("" where the row
 // has no hash object).
+// clang-format off
 const struct {
     const char* name;
     int32_t hashSize;
@@ -52,6 +54,8 @@ const struct {
     {"TMurmurHash3_x86_128", 16}, {"TMurmurHash3_x64_128", 16}, {"TFNV64", 8}, {"TFNV1a64", 8}, {"TMurmur2_64", 8},
     {"TSipHash2_4", 8}, {"TXXHash64", 8}, {"TXXHash32", 4}, {"", 0}, {"TBlake3_256", 32},
 };
+// clang-format on
+// clang-format on
 
 std::vector<std::string> Captions()
 {
@@ -108,9 +112,12 @@ TEST(CatalogueTest, ACaptionSelectsTheFirstEntryEqualIgnoringCase)
     const struct {
         const char* text;
         int32_t index;
-    } cases[] = {{"md5", 10},          {"MD5", 10},          {"Blake2B 384", 48},   {"Blake2B 384 ", 2},
-                 {"blake2s 256 ", 7},  {"Blake2S 256", 53},  {"CRC64", 73},         {"Blake2B 160", 0},
-                 {"MD5 ", -1},         {"", -1},             {"SHA-2 256", -1},     {"GOST R 34.11-2012 256", -1}};
+    } cases[] = {{"md5", 10},         {"MD5", 10},
+                 {"Blake2B 384", 48}, {"Blake2B 384 ", 2},
+                 {"blake2s 256 ", 7}, {"Blake2S 256", 53},
+                 {"CRC64", 73},       {"Blake2B 160", 0},
+                 {"MD5 ", -1},        {"", -1},
+                 {"SHA-2 256", -1},   {"GOST R 34.11-2012 256", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(tk::FindItemIgnoringCase(captions, c.text), c.index) << '"' << c.text << '"';
 }
@@ -155,8 +162,8 @@ TEST(CatalogueTest, TheSnefruCreatorRefusesLevelsBelowOneAndOtherSizes)
         int32_t level;
         uint8_t size;
         const std::string& message;
-    } refused[] = {{0, 16, lowLevel}, {-1, 32, lowLevel}, {INT32_MIN, 20, lowLevel},
-                   {8, 0, badSize},   {8, 20, badSize},   {1, 64, badSize},  {8, 255, badSize}};
+    } refused[] = {{0, 16, lowLevel}, {-1, 32, lowLevel}, {INT32_MIN, 20, lowLevel}, {8, 0, badSize},
+                   {8, 20, badSize},  {1, 64, badSize},   {8, 255, badSize}};
     for (const auto& c : refused)
         ExpectRaises<EArgumentHashKitException>([&] { HashFactory::CreateSnefru(c.level, c.size); }, c.message);
     EXPECT_EQ(HashFactory::CreateSnefru(1, 16)->GetName(), "TSnefru_1_128");

@@ -49,8 +49,9 @@ std::vector<std::string> FolderNames(const TempFolder& folder)
 uint64_t FileIdentity(const std::string& file)
 {
 #ifdef _WIN32
-    const HANDLE handle = CreateFileW(PathFromUtf8(file).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE handle =
+        CreateFileW(PathFromUtf8(file).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info);
     if (handle != INVALID_HANDLE_VALUE)
@@ -106,7 +107,8 @@ TEST(IniFileTest, EveryWriteIsOnDiskAndKeepsTheRest)
     ini.WriteBool("MAIN", "Select", true);
     ini.WriteInteger("HASH", "SELECT", -1);
     ini.WriteBool("POSITION", "flag", false);
-    EXPECT_EQ(ReadText(file), "[HASH]\r\nSelect=-1\r\nLANG=de\r\n\r\n[MAIN]\r\nSelect=1\r\n\r\n[POSITION]\r\nflag=0\r\n");
+    EXPECT_EQ(ReadText(file),
+              "[HASH]\r\nSelect=-1\r\nLANG=de\r\n\r\n[MAIN]\r\nSelect=1\r\n\r\n[POSITION]\r\nflag=0\r\n");
 
     const std::string edited = folder.File("edited.ini");
     WriteText(edited, "; keep me\n[POSITION]\nTOP=5\n\n[HASH]\nLANG=de\n");
@@ -194,7 +196,8 @@ TEST(SettingsTest, TheFileBesideTheProgramWinsOverTheUsersOne)
     const std::string local = "C:\\Users\\u\\AppData\\Local";
     const std::string inUserFolder = local + PathDelim + "quarix" + PathDelim + "quarix.ini";
     EXPECT_EQ(SettingsFilePathFor(Folder(program), local), inUserFolder);
-    EXPECT_EQ(SettingsFilePathFor(Folder(program), ""), std::string(1, PathDelim) + "quarix" + PathDelim + "quarix.ini");
+    EXPECT_EQ(SettingsFilePathFor(Folder(program), ""),
+              std::string(1, PathDelim) + "quarix" + PathDelim + "quarix.ini");
     program.WriteFile("quarix.ini", BytesOf("[HASH]\r\n"));
     EXPECT_EQ(SettingsFilePathFor(Folder(program), local), Folder(program) + "quarix.ini");
 }
@@ -232,12 +235,15 @@ TEST(LanguageTest, CaptionsAndMessagesFallBackToTheBuiltInTexts)
                            "Clo&se", " -> C&ontextmenu", "File", "Hash", "Hash", "unknown"}));
 
     const std::string de = folder.File("de.ini");
-    WriteText(de, "[MAIN]\nClipboard=Zwischenablage\nhash=Pr\xC3\xBC""fsumme\nTRANSLATE=Jemand\n[Program]\nhashok=Stimmt\n");
+    WriteText(de, "[MAIN]\nClipboard=Zwischenablage\nhash=Pr\xC3\xBC"
+                  "fsumme\nTRANSLATE=Jemand\n[Program]\nhashok=Stimmt\n");
     const auto captions = ReadMainCaptions(de);
     EXPECT_EQ(captions[1], "Zwischenablage");
     EXPECT_EQ(captions[2], "Zwischenablage");
-    EXPECT_EQ(captions[10], "Pr\xC3\xBC""fsumme");
-    EXPECT_EQ(captions[11], "Pr\xC3\xBC""fsumme");
+    EXPECT_EQ(captions[10], "Pr\xC3\xBC"
+                            "fsumme");
+    EXPECT_EQ(captions[11], "Pr\xC3\xBC"
+                            "fsumme");
     EXPECT_EQ(captions[12], "Jemand");
     EXPECT_EQ(captions[0], "&Open");
     EXPECT_EQ(ReadProgramMessage(de, kMsgHashOk), "Stimmt");

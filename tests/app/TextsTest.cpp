@@ -15,10 +15,20 @@ TEST(TextsTest, MillisecondsToText)
     const struct {
         int32_t ms;
         const char* text;
-    } cases[] = {{0, "0 ms"},           {999, "999 ms"},          {1000, "1000 ms"},       {1001, "0:1 min/sec"},
-                 {1500, "0:2 min/sec"}, {2500, "0:2 min/sec"},    {3500, "0:4 min/sec"},   {2501, "0:3 min/sec"},
-                 {59499, "0:59 min/sec"}, {59500, "1:0 min/sec"}, {61500, "1:2 min/sec"},  {65000, "1:5 min/sec"},
-                 {3600000, "60:0 min/sec"}, {-5, "-5 ms"}};
+    } cases[] = {{0, "0 ms"},
+                 {999, "999 ms"},
+                 {1000, "1000 ms"},
+                 {1001, "0:1 min/sec"},
+                 {1500, "0:2 min/sec"},
+                 {2500, "0:2 min/sec"},
+                 {3500, "0:4 min/sec"},
+                 {2501, "0:3 min/sec"},
+                 {59499, "0:59 min/sec"},
+                 {59500, "1:0 min/sec"},
+                 {61500, "1:2 min/sec"},
+                 {65000, "1:5 min/sec"},
+                 {3600000, "60:0 min/sec"},
+                 {-5, "-5 ms"}};
     for (const auto& c : cases)
         EXPECT_EQ(MillisecondsToText(c.ms), c.text) << c.ms;
 }
@@ -28,13 +38,23 @@ TEST(TextsTest, FileSizeToText)
     const struct {
         int64_t size;
         const char* text;
-    } cases[] = {{500, "500.00 B"},          {1, "1.00 B"},           {1023, "1023.00 B"},
-                 {1024, "1.00 KiB"},         {1536, "1.50 KiB"},      {1048575, "1024.00 KiB"},
-                 {5 * 1048576 + 524288, "5.50 MiB"}, {int64_t{3} << 30, "3.00 GiB"}, {INT64_MAX, "8.00 EiB"},
+    } cases[] = {{500, "500.00 B"},
+                 {1, "1.00 B"},
+                 {1023, "1023.00 B"},
+                 {1024, "1.00 KiB"},
+                 {1536, "1.50 KiB"},
+                 {1048575, "1024.00 KiB"},
+                 {5 * 1048576 + 524288, "5.50 MiB"},
+                 {int64_t{3} << 30, "3.00 GiB"},
+                 {INT64_MAX, "8.00 EiB"},
                  {0, "0.00 B"},
                  // Exact powers of 1024, where a logarithm a hair too small gives the unit below.
-                 {int64_t{1} << 20, "1.00 MiB"}, {int64_t{1} << 30, "1.00 GiB"}, {int64_t{1} << 40, "1.00 TiB"},
-                 {int64_t{1} << 50, "1.00 PiB"}, {int64_t{1} << 60, "1.00 EiB"}, {(int64_t{1} << 30) - 1, "1024.00 MiB"}};
+                 {int64_t{1} << 20, "1.00 MiB"},
+                 {int64_t{1} << 30, "1.00 GiB"},
+                 {int64_t{1} << 40, "1.00 TiB"},
+                 {int64_t{1} << 50, "1.00 PiB"},
+                 {int64_t{1} << 60, "1.00 EiB"},
+                 {(int64_t{1} << 30) - 1, "1024.00 MiB"}};
     for (const auto& c : cases)
         EXPECT_EQ(FileSizeToText(c.size, "."), c.text) << c.size;
     EXPECT_EQ(FileSizeToText(1536, ","), "1,50 KiB");
@@ -70,7 +90,9 @@ TEST(TextsTest, TheLanguageCodeCountsCharactersNotBytes)
         const char* code;
     } cases[] = {{"de", "de"},
                  {"english", "engli"},
-                 {"Fran\xC3\xA7" "ais", "Fran\xC3\xA7"},
+                 {"Fran\xC3\xA7"
+                  "ais",
+                  "Fran\xC3\xA7"},
                  {"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC",
                   "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD"},
                  {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xF0\x9F\x98\x80\xF0\x9F\x98\x80\x78",

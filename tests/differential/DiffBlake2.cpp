@@ -102,8 +102,10 @@ QUARIX_DIFFERENTIAL_ROW("TBlake2B_384_Cryptopp", Blake2B(48), CryptoppOracle<Cry
 QUARIX_DIFFERENTIAL_ROW("TBlake2B_512_Cryptopp", Blake2B(64), CryptoppOracle<CryptoPP::BLAKE2b>(false, 64u));
 QUARIX_DIFFERENTIAL_ROW("TBlake2B_384_KeySaltPersonal_Cryptopp", Blake2B(48, kKey10, kSalt16, kPersonal16),
                         CryptoppKeyed<CryptoPP::BLAKE2b>(48, kKey10, kSalt16, kPersonal16));
-QUARIX_DIFFERENTIAL_ROW("TBlake2B_160_Botan", Blake2B(20), [](const TBytes& m) { return BotanDigest("BLAKE2b(160)", m); });
-QUARIX_DIFFERENTIAL_ROW("TBlake2B_512_Botan", Blake2B(64), [](const TBytes& m) { return BotanDigest("BLAKE2b(512)", m); });
+QUARIX_DIFFERENTIAL_ROW("TBlake2B_160_Botan", Blake2B(20),
+                        [](const TBytes& m) { return BotanDigest("BLAKE2b(160)", m); });
+QUARIX_DIFFERENTIAL_ROW("TBlake2B_512_Botan", Blake2B(64),
+                        [](const TBytes& m) { return BotanDigest("BLAKE2b(512)", m); });
 QUARIX_DIFFERENTIAL_ROW("TBlake2B_384_Gcrypt", Blake2B(48), Gcrypt(GCRY_MD_BLAKE2B_384));
 
 QUARIX_DIFFERENTIAL_ROW("TBlake2S_128_Gcrypt", Blake2S(16), Gcrypt(GCRY_MD_BLAKE2S_128));
@@ -112,10 +114,12 @@ QUARIX_DIFFERENTIAL_ROW("TBlake2S_224_Gcrypt", Blake2S(28), Gcrypt(GCRY_MD_BLAKE
 QUARIX_DIFFERENTIAL_ROW("TBlake2S_256_Gcrypt", Blake2S(32), Gcrypt(GCRY_MD_BLAKE2S_256));
 QUARIX_DIFFERENTIAL_ROW("TBlake2S_256_Key32_Gcrypt", Blake2S(32, TestBytes(32, 32)),
                         Gcrypt(GCRY_MD_BLAKE2S_256, TestBytes(32, 32)));
-QUARIX_DIFFERENTIAL_ROW("TBlake2S_128_Key5_Gcrypt", Blake2S(16, TestBytes(5, 5)), Gcrypt(GCRY_MD_BLAKE2S_128, TestBytes(5, 5)));
+QUARIX_DIFFERENTIAL_ROW("TBlake2S_128_Key5_Gcrypt", Blake2S(16, TestBytes(5, 5)),
+                        Gcrypt(GCRY_MD_BLAKE2S_128, TestBytes(5, 5)));
 QUARIX_DIFFERENTIAL_ROW("TBlake2S_128_Cryptopp", Blake2S(16), CryptoppOracle<CryptoPP::BLAKE2s>(false, 16u));
 QUARIX_DIFFERENTIAL_ROW("TBlake2S_160_Cryptopp", Blake2S(20), CryptoppOracle<CryptoPP::BLAKE2s>(false, 20u));
 QUARIX_DIFFERENTIAL_ROW("TBlake2S_224_Cryptopp", Blake2S(28), CryptoppOracle<CryptoPP::BLAKE2s>(false, 28u));
 QUARIX_DIFFERENTIAL_ROW("TBlake2S_256_Cryptopp", Blake2S(32), CryptoppOracle<CryptoPP::BLAKE2s>(false, 32u));
-QUARIX_DIFFERENTIAL_ROW("TBlake2S_224_KeySaltPersonal_Cryptopp", Blake2S(28, TestBytes(32, 3), TestBytes(8, 4), TestBytes(8, 5)),
+QUARIX_DIFFERENTIAL_ROW("TBlake2S_224_KeySaltPersonal_Cryptopp",
+                        Blake2S(28, TestBytes(32, 3), TestBytes(8, 4), TestBytes(8, 5)),
                         CryptoppKeyed<CryptoPP::BLAKE2s>(28, TestBytes(32, 3), TestBytes(8, 4), TestBytes(8, 5)));

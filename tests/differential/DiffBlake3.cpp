@@ -35,11 +35,10 @@ TEST(DiffBlake3, AgreesWithB3sumOnEveryPath)
     TempFolder folder;
     const TBytes key = TestBytes(32, 77);
     const std::string keyFile = folder.WriteFile("key.bin", key);
-    const std::vector<Mode> modes = {{"plain", 32, false}, {"keyed", 32, true}, {"long", 131, false},
-                                     {"long keyed", 200, true}};
-    const std::vector<int32_t> lengths = {0,    1,    63,    64,    65,    1023,  1024,  1025,
-                                          2048, 2049, 3072,  4097,  16385, 65535, 65536, 65537,
-                                          3 * 1024 * 1024 + 5};
+    const std::vector<Mode> modes = {
+        {"plain", 32, false}, {"keyed", 32, true}, {"long", 131, false}, {"long keyed", 200, true}};
+    const std::vector<int32_t> lengths = {
+        0, 1, 63, 64, 65, 1023, 1024, 1025, 2048, 2049, 3072, 4097, 16385, 65535, 65536, 65537, 3 * 1024 * 1024 + 5};
     const std::vector<uint32_t> masks = {0, HkCpuFeatures::SSE41, HkCpuFeatures::SSE41 | HkCpuFeatures::AVX2, ~0u};
     SplitRandom random(5);
     for (const int32_t length : lengths) {

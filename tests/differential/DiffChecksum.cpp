@@ -131,24 +131,26 @@ const TBytes SipOtherKey = HexToBytes("f0e1d2c3b4a5968778695a4b3c2d1e0f");
 
 } // namespace
 
-QUARIX_DIFFERENTIAL_ROW("TXXHash32_libxxhash", [] { return Ref<IHash>(new TXXHash32()); }, XXH32Oracle(0));
+QUARIX_DIFFERENTIAL_ROW(
+    "TXXHash32_libxxhash", [] { return Ref<IHash>(new TXXHash32()); }, XXH32Oracle(0));
 QUARIX_DIFFERENTIAL_ROW("TXXHash32_Keyed_libxxhash", Keyed<TXXHash32>(HexToBytes("78563412")), XXH32Oracle(0x12345678));
-QUARIX_DIFFERENTIAL_ROW("TXXHash64_libxxhash", [] { return Ref<IHash>(new TXXHash64()); }, XXH64Oracle(0));
+QUARIX_DIFFERENTIAL_ROW(
+    "TXXHash64_libxxhash", [] { return Ref<IHash>(new TXXHash64()); }, XXH64Oracle(0));
 QUARIX_DIFFERENTIAL_ROW("TXXHash64_Keyed_libxxhash", Keyed<TXXHash64>(HexToBytes("efcdab8967452301")),
                         XXH64Oracle(0x0123456789ABCDEFull));
 
-QUARIX_DIFFERENTIAL_ROW("TMurmurHash3_x86_128_libmurmurhash", [] { return Ref<IHash>(new TMurmurHash3_x86_128()); },
-                        MurmurX86Oracle(0));
+QUARIX_DIFFERENTIAL_ROW(
+    "TMurmurHash3_x86_128_libmurmurhash", [] { return Ref<IHash>(new TMurmurHash3_x86_128()); }, MurmurX86Oracle(0));
 QUARIX_DIFFERENTIAL_ROW("TMurmurHash3_x86_128_Keyed_libmurmurhash", Keyed<TMurmurHash3_x86_128>(HexToBytes("ffeeddcc")),
                         MurmurX86Oracle(0xCCDDEEFF));
-QUARIX_DIFFERENTIAL_ROW("TMurmurHash3_x64_128_libmurmurhash", [] { return Ref<IHash>(new TMurmurHash3_x64_128()); },
-                        MurmurX64Oracle(0));
+QUARIX_DIFFERENTIAL_ROW(
+    "TMurmurHash3_x64_128_libmurmurhash", [] { return Ref<IHash>(new TMurmurHash3_x64_128()); }, MurmurX64Oracle(0));
 QUARIX_DIFFERENTIAL_ROW("TMurmurHash3_x64_128_Keyed_libmurmurhash", Keyed<TMurmurHash3_x64_128>(HexToBytes("01000080")),
                         MurmurX64Oracle(0x80000001));
 
 // The built-in key is 00 01 .. 0F.
-QUARIX_DIFFERENTIAL_ROW("TSipHash2_4_libsodium", [] { return Ref<IHash>(new TSipHash2_4(2, 4)); },
-                        SodiumSipHashOracle(SipKey0To15));
+QUARIX_DIFFERENTIAL_ROW(
+    "TSipHash2_4_libsodium", [] { return Ref<IHash>(new TSipHash2_4(2, 4)); }, SodiumSipHashOracle(SipKey0To15));
 QUARIX_DIFFERENTIAL_ROW("TSipHash2_4_Keyed_libsodium", Keyed<TSipHash2_4>(SipOtherKey, 2, 4),
                         SodiumSipHashOracle(SipOtherKey));
 QUARIX_DIFFERENTIAL_ROW("TSipHash2_4_Keyed_Cryptopp", Keyed<TSipHash2_4>(SipOtherKey, 2, 4),
@@ -157,19 +159,22 @@ QUARIX_DIFFERENTIAL_ROW("TSipHash2_4_Keyed_Cryptopp", Keyed<TSipHash2_4>(SipOthe
 // Every update path, with lengths around its runs between reductions
 // (32 KiB for SSSE3, 64 KiB for AVX2, 1 MiB for AVX-512) and the portable
 // 3800-byte chunks.
-const std::vector<int32_t> Adler32Lengths = {3799, 3800, 3801, 7600, 32767, 32768,
+const std::vector<int32_t> Adler32Lengths = {3799,  3800,  3801,        7600,    32767,  32768,
                                              32769, 65599, 131072 + 45, 1048576, 1048641};
 const uint32_t Adler32Ssse3 = HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3;
-QUARIX_DIFFERENTIAL_ROW("TAdler32_zlib", [] { return Ref<IHash>(new TAdler32()); }, ZlibAdler32, Adler32Lengths);
-QUARIX_DIFFERENTIAL_ROW("TAdler32_Cryptopp", [] { return Ref<IHash>(new TAdler32()); }, CryptoppOracle<CryptoPP::Adler32>());
+QUARIX_DIFFERENTIAL_ROW(
+    "TAdler32_zlib", [] { return Ref<IHash>(new TAdler32()); }, ZlibAdler32, Adler32Lengths);
+QUARIX_DIFFERENTIAL_ROW(
+    "TAdler32_Cryptopp", [] { return Ref<IHash>(new TAdler32()); }, CryptoppOracle<CryptoPP::Adler32>());
 QUARIX_DIFFERENTIAL_ROW("TAdler32_Portable_zlib", WithFeatures<TAdler32>(0), ZlibAdler32, Adler32Lengths);
 QUARIX_DIFFERENTIAL_ROW("TAdler32_SSSE3_zlib", WithFeatures<TAdler32>(Adler32Ssse3), ZlibAdler32, Adler32Lengths);
 QUARIX_DIFFERENTIAL_ROW("TAdler32_AVX2_zlib", WithFeatures<TAdler32>(Adler32Ssse3 | HkCpuFeatures::AVX2), ZlibAdler32,
                         Adler32Lengths);
 
-QUARIX_DIFFERENTIAL_ROW("TFNV64_Definition", [] { return Ref<IHash>(new TFNV64()); }, FnvOracle<false>(0));
-QUARIX_DIFFERENTIAL_ROW("TFNV1a64_Definition", [] { return Ref<IHash>(new TFNV1a64()); },
-                        FnvOracle<true>(0xCBF29CE484222325ull));
+QUARIX_DIFFERENTIAL_ROW(
+    "TFNV64_Definition", [] { return Ref<IHash>(new TFNV64()); }, FnvOracle<false>(0));
+QUARIX_DIFFERENTIAL_ROW(
+    "TFNV1a64_Definition", [] { return Ref<IHash>(new TFNV1a64()); }, FnvOracle<true>(0xCBF29CE484222325ull));
 
 namespace {
 
@@ -179,8 +184,7 @@ TEST(ChecksumDifferentialTest, Adler32OfAllOnesAgreesWithZlibOnEveryPath)
     TBytes ones(1000003);
     std::fill(ones.Data(), ones.Data() + ones.Length(), uint8_t{0xFF});
     const std::string expected = ToLowerHex(ZlibAdler32(ones));
-    for (const uint32_t features :
-         {0u, Adler32Ssse3, Adler32Ssse3 | HkCpuFeatures::AVX2, HkCpuFeatures::Detected()}) {
+    for (const uint32_t features : {0u, Adler32Ssse3, Adler32Ssse3 | HkCpuFeatures::AVX2, HkCpuFeatures::Detected()}) {
         const Ref<IHash> hash = WithFeatures<TAdler32>(features)();
         EXPECT_EQ(ToLowerHex(hash->ComputeBytes(ones)->GetBytes()), expected) << "features " << features;
     }

@@ -46,7 +46,8 @@ Ref<IHash> MakeGost() { return Ref<IHash>(new TGost()); }
 } // namespace
 
 QUARIX_DIFFERENTIAL_ROW("TGost_RHash", MakeGost, [](const TBytes& m) { return RHashDigest(RHASH_GOST94, m); });
-QUARIX_DIFFERENTIAL_ROW("TGost_Gcrypt", MakeGost, [](const TBytes& m) { return GcryptDigest(GCRY_MD_GOSTR3411_94, m); });
+QUARIX_DIFFERENTIAL_ROW("TGost_Gcrypt", MakeGost,
+                        [](const TBytes& m) { return GcryptDigest(GCRY_MD_GOSTR3411_94, m); });
 QUARIX_DIFFERENTIAL_ROW("TGost_Mhash", MakeGost, [](const TBytes& m) { return MhashDigest(MHASH_GOST, m); });
 
 namespace {

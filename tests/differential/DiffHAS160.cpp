@@ -2,4 +2,5 @@
 
 #include "hash/digest/HkHAS160.h"
 
-QUARIX_DIFFERENTIAL_ROW("THAS160_RHash", [] { return Ref<IHash>(new THAS160()); }, RhashOracle(RHASH_HAS160, 20));
+QUARIX_DIFFERENTIAL_ROW(
+    "THAS160_RHash", [] { return Ref<IHash>(new THAS160()); }, RhashOracle(RHASH_HAS160, 20));

@@ -35,13 +35,13 @@ const std::vector<int32_t> PaddingEdges = {117, 118, 119, 245, 246, 247};
 
 } // namespace
 
-QUARIX_DIFFERENTIAL_ROW("THaval_5_128_Mhash", [] { return Ref<IHash>(new THaval_5_128()); }, MhashHaval5(128),
-                        PaddingEdges);
-QUARIX_DIFFERENTIAL_ROW("THaval_5_160_Mhash", [] { return Ref<IHash>(new THaval_5_160()); }, MhashHaval5(160),
-                        PaddingEdges);
-QUARIX_DIFFERENTIAL_ROW("THaval_5_192_Mhash", [] { return Ref<IHash>(new THaval_5_192()); }, MhashHaval5(192),
-                        PaddingEdges);
-QUARIX_DIFFERENTIAL_ROW("THaval_5_224_Mhash", [] { return Ref<IHash>(new THaval_5_224()); }, MhashHaval5(224),
-                        PaddingEdges);
-QUARIX_DIFFERENTIAL_ROW("THaval_5_256_Mhash", [] { return Ref<IHash>(new THaval_5_256()); }, MhashHaval5(256),
-                        PaddingEdges);
+QUARIX_DIFFERENTIAL_ROW(
+    "THaval_5_128_Mhash", [] { return Ref<IHash>(new THaval_5_128()); }, MhashHaval5(128), PaddingEdges);
+QUARIX_DIFFERENTIAL_ROW(
+    "THaval_5_160_Mhash", [] { return Ref<IHash>(new THaval_5_160()); }, MhashHaval5(160), PaddingEdges);
+QUARIX_DIFFERENTIAL_ROW(
+    "THaval_5_192_Mhash", [] { return Ref<IHash>(new THaval_5_192()); }, MhashHaval5(192), PaddingEdges);
+QUARIX_DIFFERENTIAL_ROW(
+    "THaval_5_224_Mhash", [] { return Ref<IHash>(new THaval_5_224()); }, MhashHaval5(224), PaddingEdges);
+QUARIX_DIFFERENTIAL_ROW(
+    "THaval_5_256_Mhash", [] { return Ref<IHash>(new THaval_5_256()); }, MhashHaval5(256), PaddingEdges);

@@ -94,15 +94,23 @@ Oracle OpenSSL(const std::string& name)
 
 } // namespace
 
-QUARIX_DIFFERENTIAL_ROW("TMD2_Cryptopp", [] { return Ref<IHash>(new TMD2()); }, CryptoppOracle<CryptoPP::Weak::MD2>());
-QUARIX_DIFFERENTIAL_ROW("TMD2_Mhash", [] { return Ref<IHash>(new TMD2()); }, MhashMD2);
-QUARIX_DIFFERENTIAL_ROW("TSHA0_Plain", [] { return Ref<IHash>(new TSHA0()); }, PlainSHA0);
-QUARIX_DIFFERENTIAL_ROW("TSHA1_OpenSSL", [] { return Ref<IHash>(new TSHA1()); }, OpenSSL("SHA1"));
-QUARIX_DIFFERENTIAL_ROW("TSHA2_224_OpenSSL", [] { return Ref<IHash>(new TSHA2_224()); }, OpenSSL("SHA224"));
-QUARIX_DIFFERENTIAL_ROW("TSHA2_256_OpenSSL", [] { return Ref<IHash>(new TSHA2_256()); }, OpenSSL("SHA256"));
-QUARIX_DIFFERENTIAL_ROW("TSHA2_384_OpenSSL", [] { return Ref<IHash>(new TSHA2_384()); }, OpenSSL("SHA384"));
-QUARIX_DIFFERENTIAL_ROW("TSHA2_512_OpenSSL", [] { return Ref<IHash>(new TSHA2_512()); }, OpenSSL("SHA512"));
-QUARIX_DIFFERENTIAL_ROW("TSHA2_512_224_OpenSSL", [] { return Ref<IHash>(new TSHA2_512_224()); },
-                        OpenSSL("SHA512-224"));
-QUARIX_DIFFERENTIAL_ROW("TSHA2_512_256_OpenSSL", [] { return Ref<IHash>(new TSHA2_512_256()); },
-                        OpenSSL("SHA512-256"));
+QUARIX_DIFFERENTIAL_ROW(
+    "TMD2_Cryptopp", [] { return Ref<IHash>(new TMD2()); }, CryptoppOracle<CryptoPP::Weak::MD2>());
+QUARIX_DIFFERENTIAL_ROW(
+    "TMD2_Mhash", [] { return Ref<IHash>(new TMD2()); }, MhashMD2);
+QUARIX_DIFFERENTIAL_ROW(
+    "TSHA0_Plain", [] { return Ref<IHash>(new TSHA0()); }, PlainSHA0);
+QUARIX_DIFFERENTIAL_ROW(
+    "TSHA1_OpenSSL", [] { return Ref<IHash>(new TSHA1()); }, OpenSSL("SHA1"));
+QUARIX_DIFFERENTIAL_ROW(
+    "TSHA2_224_OpenSSL", [] { return Ref<IHash>(new TSHA2_224()); }, OpenSSL("SHA224"));
+QUARIX_DIFFERENTIAL_ROW(
+    "TSHA2_256_OpenSSL", [] { return Ref<IHash>(new TSHA2_256()); }, OpenSSL("SHA256"));
+QUARIX_DIFFERENTIAL_ROW(
+    "TSHA2_384_OpenSSL", [] { return Ref<IHash>(new TSHA2_384()); }, OpenSSL("SHA384"));
+QUARIX_DIFFERENTIAL_ROW(
+    "TSHA2_512_OpenSSL", [] { return Ref<IHash>(new TSHA2_512()); }, OpenSSL("SHA512"));
+QUARIX_DIFFERENTIAL_ROW(
+    "TSHA2_512_224_OpenSSL", [] { return Ref<IHash>(new TSHA2_512_224()); }, OpenSSL("SHA512-224"));
+QUARIX_DIFFERENTIAL_ROW(
+    "TSHA2_512_256_OpenSSL", [] { return Ref<IHash>(new TSHA2_512_256()); }, OpenSSL("SHA512-256"));

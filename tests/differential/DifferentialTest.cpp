@@ -13,8 +13,8 @@ namespace {
 
 std::vector<int32_t> LengthsFor(const DifferentialRow& row, int32_t blockSize)
 {
-    std::set<int32_t> lengths = {0, 1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 55, 56, 57, 63, 64, 65,
-                                 111, 112, 113, 127, 128, 129, 1000, 65535, 65536, 65537};
+    std::set<int32_t> lengths = {0,  1,  2,  3,  7,   8,   9,   15,  16,  17,  31,   32,    33,    55,   56,
+                                 57, 63, 64, 65, 111, 112, 113, 127, 128, 129, 1000, 65535, 65536, 65537};
     for (const int32_t k : {1, 2, 3})
         for (const int32_t d : {-1, 0, 1})
             lengths.insert(std::max(0, k * blockSize + d));

@@ -28,7 +28,8 @@ bool RegisterDifferentialRow(DifferentialRow row);
 std::vector<DifferentialRow> DifferentialRows();
 
 #define QUARIX_DIFFERENTIAL_ROW(...)                                                                                   \
-    static const bool QUARIX_CONCAT(quarixDifferentialRow, __LINE__) = RegisterDifferentialRow(DifferentialRow{__VA_ARGS__})
+    static const bool QUARIX_CONCAT(quarixDifferentialRow, __LINE__) =                                                 \
+        RegisterDifferentialRow(DifferentialRow{__VA_ARGS__})
 
 // OpenSSL's EVP digest `name` ("MD5", "SHA256", ...); the legacy provider is
 // loaded for the old algorithms.

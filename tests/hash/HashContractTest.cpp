@@ -45,8 +45,8 @@ TEST_P(HashContractTest, RandomSplitsGiveTheDigestOfTheWholeMessage)
             int32_t index = 0;
             while (index < length) {
                 // Zero-length pieces and pieces longer than a block included.
-                const auto piece =
-                    static_cast<int32_t>(std::min<uint32_t>(random.Below(3 * hash->GetBlockSize() + 2), length - index));
+                const auto piece = static_cast<int32_t>(
+                    std::min<uint32_t>(random.Below(3 * hash->GetBlockSize() + 2), length - index));
                 hash->TransformBytes(data, index, piece);
                 index += piece;
             }
@@ -149,7 +149,7 @@ TEST_P(HashContractTest, ARangeOutsideTheArrayIsRefusedAndFeedsNothing)
     const struct {
         int32_t index;
         int32_t length;
-    } ranges[] = {{8, 3},         {-1, 2},        {2, -1},       {0, 11},         {11, 0},
+    } ranges[] = {{8, 3},         {-1, 2},        {2, -1},        {0, 11},        {11, 0},
                   {1, INT32_MAX}, {INT32_MAX, 1}, {INT32_MIN, 5}, {5, INT32_MIN}, {INT32_MAX, INT32_MAX}};
     // The two-argument form runs to the end of the array, so its length is
     // 10 - index, which for the most negative indexes needs 64 bits.

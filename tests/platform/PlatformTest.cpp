@@ -54,7 +54,8 @@ TEST(EncodingTest, BytesOfText)
 
 TEST(EncodingTest, MalformedUtf8BecomesReplacementCharacters)
 {
-    EXPECT_EQ(TEncoding::UTF8()->GetString(HexToBytes("61ff62")), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(TEncoding::UTF8()->GetString(HexToBytes("61ff62")), "a\xEF\xBF\xBD"
+                                                                  "b");
     EXPECT_EQ(TEncoding::UTF8()->GetString(HexToBytes("e282")), "\xEF\xBF\xBD");
     EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
 }
@@ -65,7 +66,10 @@ TEST(EncodingTest, Wtf8KeepsUnpairedSurrogatesBothWays)
         std::u16string utf16;
         std::string wtf8;
     } cases[] = {
-        {u"a\xD800" u"b", "a\xED\xA0\x80" "b"},
+        {u"a\xD800"
+         u"b",
+         "a\xED\xA0\x80"
+         "b"},
         {u"\xDC00", "\xED\xB0\x80"},
         {u"x\xD83D", "x\xED\xA0\xBD"},
         {u"\xDBFF\xDBFF\xDC00", "\xED\xAF\xBF\xF4\x8F\xB0\x80"},
@@ -78,7 +82,10 @@ TEST(EncodingTest, Wtf8KeepsUnpairedSurrogatesBothWays)
     }
     // Bytes that are no encoding of anything stay replacement characters,
     // and the strict conversions keep replacing surrogates.
-    EXPECT_EQ(Wtf8ToUtf16("a\xFF" "b\xE2\x82"), u"a\xFFFD" u"b\xFFFD");
+    EXPECT_EQ(Wtf8ToUtf16("a\xFF"
+                          "b\xE2\x82"),
+              u"a\xFFFD"
+              u"b\xFFFD");
     EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\xFFFD");
     EXPECT_EQ(Utf16ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
 }

@@ -10,8 +10,8 @@
 
 void WriteSparseLargeFile(const std::string& file)
 {
-    const HANDLE handle = CreateFileW(ToLongPath(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(ToLongPath(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot create " + file);
     // Without the sparse flag NTFS would write 4 GiB of zeros.

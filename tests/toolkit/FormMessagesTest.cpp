@@ -53,8 +53,8 @@ public:
     tk::TButton Fail{*this, {.caption = "&Fail", .left = 8, .top = 30, .width = 75, .height = 25}};
     tk::TComboBox Pick{*this, {.left = 90, .top = 30, .width = 100, .height = 23}, tk::TComboStyle::List};
     tk::TLabel Status{*this, {.caption = "Ready", .left = 8, .top = 70}};
-    tk::TLabel Own{*this, {.caption = "own font", .left = 100, .top = 70, .width = 100, .height = 20,
-                           .fontHeight = 16}};
+    tk::TLabel Own{*this,
+                   {.caption = "own font", .left = 100, .top = 70, .width = 100, .height = 20, .fontHeight = 16}};
 };
 
 HGDIOBJ FontOf(const tk::TControl& control)

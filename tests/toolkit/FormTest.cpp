@@ -29,8 +29,9 @@ const auto* const environment = testing::AddGlobalTestEnvironment(new TToolkitEn
 
 class TModalForm : public tk::TForm {
 public:
-    TModalForm() : TForm({.caption = "Toolkit modal", .clientWidth = 200, .clientHeight = 80,
-                          .border = tk::TBorderStyle::Dialog})
+    TModalForm()
+        : TForm(
+              {.caption = "Toolkit modal", .clientWidth = 200, .clientHeight = 80, .border = tk::TBorderStyle::Dialog})
     {
         Ok.OnClick = [this] { Close(); };
     }
@@ -65,19 +66,32 @@ public:
     tk::TButton Odd{*this, {.caption = "O&dd", .left = 158, .top = 8, .width = 75, .height = 25}};
     tk::TButton Browse{*this, {.caption = "&Browse", .left = 233, .top = 8, .width = 75, .height = 25}};
     tk::TButton Modal{*this, {.caption = "&Modal", .left = 308, .top = 8, .width = 75, .height = 25}};
-    tk::TButton Wide{*this, {.caption = "-> A much longer caption than fits", .left = 8, .top = 40, .width = 20,
-                             .height = 25, .autoSize = true}};
+    tk::TButton Wide{*this,
+                     {.caption = "-> A much longer caption than fits",
+                      .left = 8,
+                      .top = 40,
+                      .width = 20,
+                      .height = 25,
+                      .autoSize = true}};
     tk::TEdit Input{*this, {.left = 8, .top = 72, .width = 380, .height = 23}};
     tk::TEdit Shown{*this, {.caption = "fixed", .left = 8, .top = 100, .width = 200, .height = 23, .readOnly = true}};
     tk::TComboBox Pick{*this, {.left = 8, .top = 130, .width = 144, .height = 23}, tk::TComboStyle::List};
-    tk::TComboBox Language{*this, {.left = 160, .top = 130, .width = 100, .height = 23},
-                           tk::TComboStyle::ReadOnlyText};
+    tk::TComboBox Language{*this, {.left = 160, .top = 130, .width = 100, .height = 23}, tk::TComboStyle::ReadOnlyText};
     tk::TLabel Status{*this, {.caption = "Ready", .left = 8, .top = 170}};
-    tk::TLabel Wrapped{*this, {.caption = "A label that wraps", .left = 200, .top = 170, .width = 60, .height = 40,
-                               .wordWrap = true, .fontHeight = 16}};
+    tk::TLabel Wrapped{*this,
+                       {.caption = "A label that wraps",
+                        .left = 200,
+                        .top = 170,
+                        .width = 60,
+                        .height = 40,
+                        .wordWrap = true,
+                        .fontHeight = 16}};
     tk::TLabel Named{*this, {.caption = "Tom & Jerry", .left = 270, .top = 170, .noPrefix = true}};
-    tk::TOpenDialog Dialog{{.filter = "All files|*.*|Exe|*.exe;*.dll", .readOnlyChecked = true,
-                            .fileMustExist = true, .resizable = true, .detailView = true}};
+    tk::TOpenDialog Dialog{{.filter = "All files|*.*|Exe|*.exe;*.dll",
+                            .readOnlyChecked = true,
+                            .fileMustExist = true,
+                            .resizable = true,
+                            .detailView = true}};
 
     TModalForm modal;
     int32_t clicks = 0;
@@ -139,8 +153,8 @@ TEST_F(ToolkitForm, ListIndexAndTextFollowTheirRulesWithoutChangeEvents)
         int32_t expected;
         const char* shown;
     } textCases[] = {
-        {"md5", 1, "MD5"},         {"blake2b 384", 2, "Blake2B 384"}, {"Blake2B 384 ", 0, "Blake2B 384 "},
-        {"nothing", -1, ""},       {"MD5 ", -1, ""},
+        {"md5", 1, "MD5"}, {"blake2b 384", 2, "Blake2B 384"}, {"Blake2B 384 ", 0, "Blake2B 384 "}, {"nothing", -1, ""},
+        {"MD5 ", -1, ""},
     };
     for (const auto& c : textCases) {
         pick.SetText(c.text);
@@ -213,7 +227,8 @@ TEST(ToolkitCom, InitializeEntersASingleThreadedApartment)
 
 TEST_F(ToolkitForm, OkMessageBoxCarriesTheApplicationTitle)
 {
-    TDriverSession driver("msgtext box:\"Toolkit probe\"\ntitle box:\"Toolkit probe\"\npress box:\"Toolkit probe\" OK\n");
+    TDriverSession driver(
+        "msgtext box:\"Toolkit probe\"\ntitle box:\"Toolkit probe\"\npress box:\"Toolkit probe\" OK\n");
     tk::ShowMessage("Hash OK");
     const TDriverResult result = driver.Finish();
     EXPECT_EQ(result.exitCode, 0) << result.errors;
@@ -239,13 +254,15 @@ TEST_F(ToolkitForm, FileDialogGivesTheChosenUnicodePath)
     const std::string path = WideToUtf8(temp) + "Prüfung ✓.bin";
     std::ofstream(Utf8ToWide(path).c_str()) << "x";
     Drive("click \"Toolkit probe\" Button &Browse\n"
-          "settext box:\"Toolkit probe\" ComboBoxEx32 #1148 \"" + path + "\"\n"
-          "press box:\"Toolkit probe\" OK\n"
-          "waitgone box:\"Toolkit probe\"\n"
-          "click \"Toolkit probe\" Button &Browse\n"
-          "press box:\"Toolkit probe\" CANCEL\n"
-          "waitgone box:\"Toolkit probe\"\n"
-          "text \"Toolkit probe\" Edit 1\n",
+          "settext box:\"Toolkit probe\" ComboBoxEx32 #1148 \"" +
+              path +
+              "\"\n"
+              "press box:\"Toolkit probe\" OK\n"
+              "waitgone box:\"Toolkit probe\"\n"
+              "click \"Toolkit probe\" Button &Browse\n"
+              "press box:\"Toolkit probe\" CANCEL\n"
+              "waitgone box:\"Toolkit probe\"\n"
+              "text \"Toolkit probe\" Edit 1\n",
           "cancelled\n");
     DeleteFileW(Utf8ToWide(path).c_str());
     EXPECT_EQ(form.Dialog.FileName(), path);
@@ -266,9 +283,9 @@ TEST_F(ToolkitForm, ClipboardCarriesUnicodeBothWays)
 
 TEST_F(ToolkitForm, TabWalksTheDeclarationOrderAndAltLetterClicks)
 {
-    const std::vector<HWND> expected = {form.Count.Handle(), form.Fail.Handle(),  form.Odd.Handle(),
-                                        form.Browse.Handle(), form.Modal.Handle(), form.Wide.Handle(),
-                                        form.Input.Handle(), form.Shown.Handle(), form.Pick.Handle(),
+    const std::vector<HWND> expected = {form.Count.Handle(),    form.Fail.Handle(),  form.Odd.Handle(),
+                                        form.Browse.Handle(),   form.Modal.Handle(), form.Wide.Handle(),
+                                        form.Input.Handle(),    form.Shown.Handle(), form.Pick.Handle(),
                                         form.Language.Handle(), form.Count.Handle()};
     for (size_t i = 0; i + 1 < expected.size(); ++i)
         EXPECT_EQ(GetNextDlgTabItem(form.Handle(), expected[i], FALSE), expected[i + 1]) << i;
@@ -371,8 +388,8 @@ TEST_F(ToolkitForm, PositionIsSetReadAndCentred)
     EXPECT_EQ(form.Top(), 60);
     RECT frame{};
     GetWindowRect(form.Handle(), &frame);
-    Drive("pos \"Toolkit probe\"\n", "50 60 " + std::to_string(frame.right - frame.left) + " " +
-                                         std::to_string(frame.bottom - frame.top) + "\n");
+    Drive("pos \"Toolkit probe\"\n",
+          "50 60 " + std::to_string(frame.right - frame.left) + " " + std::to_string(frame.bottom - frame.top) + "\n");
     form.CentreOnDesktop();
     RECT desktop{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);

@@ -16,8 +16,8 @@ TEST(ToolkitScaling, ValuesRoundHalfAwayFromZero)
     const struct {
         int32_t value, dpi, expected;
     } cases[] = {
-        {936, 96, 936}, {936, 144, 1404}, {55, 144, 83}, {25, 120, 31}, {23, 120, 29}, {1, 144, 2},
-        {3, 144, 5},    {-3, 144, -5},    {0, 192, 0},   {77, 192, 154}, {13, 72, 10}, {2000000, 480, 10000000},
+        {936, 96, 936}, {936, 144, 1404}, {55, 144, 83}, {25, 120, 31},  {23, 120, 29}, {1, 144, 2},
+        {3, 144, 5},    {-3, 144, -5},    {0, 192, 0},   {77, 192, 154}, {13, 72, 10},  {2000000, 480, 10000000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tk::ScaleValue(c.value, c.dpi), c.expected) << c.value << " at " << c.dpi;
@@ -31,13 +31,14 @@ TEST(ToolkitScaling, RectanglesScaleTheirEdgesSoNeighboursStayTouching)
         TRect expected;
     } cases[] = {
         {{768, 9, 55, 25}, 96, {768, 9, 55, 25}},
-        {{768, 9, 55, 25}, 144, {1152, 14, 83, 37}},   // right edge 823 -> 1235 (1234.5 rounded up)
+        {{768, 9, 55, 25}, 144, {1152, 14, 83, 37}}, // right edge 823 -> 1235 (1234.5 rounded up)
         {{104, 48, 656, 23}, 120, {130, 60, 820, 29}},
-        {{1, 1, 1, 1}, 144, {2, 2, 1, 1}},             // edges 1.5 -> 2 and 3 -> 3
+        {{1, 1, 1, 1}, 144, {2, 2, 1, 1}}, // edges 1.5 -> 2 and 3 -> 3
         {{16, 183, 144, 23}, 192, {32, 366, 288, 46}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tk::ScaleRect(c.design, c.dpi), c.expected) << c.design.left << "," << c.design.top << " at " << c.dpi;
+        EXPECT_EQ(tk::ScaleRect(c.design, c.dpi), c.expected)
+            << c.design.left << "," << c.design.top << " at " << c.dpi;
     // Two buttons side by side at 96 DPI share their edge at 144 DPI too.
     const TRect first = tk::ScaleRect({10, 0, 55, 25}, 144);
     const TRect second = tk::ScaleRect({65, 0, 55, 25}, 144);
@@ -51,9 +52,8 @@ TEST(ToolkitLists, TextSelectsTheFirstEntryEqualIgnoringCaseWithBlanksCounting)
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"md5", 1},          {"MD5", 1},          {"Blake2B 384", 3}, {"blake2b 384 ", 0}, {"SHA-2 256", -1},
-        {"SHA-2 256 ", 2},   {"MD5 ", -1},        {" MD5", -1},       {"", -1},            {"Größe", 5},
-        {"MD", -1},
+        {"md5", 1},   {"MD5", 1},   {"Blake2B 384", 3}, {"blake2b 384 ", 0}, {"SHA-2 256", -1}, {"SHA-2 256 ", 2},
+        {"MD5 ", -1}, {" MD5", -1}, {"", -1},           {"Größe", 5},        {"MD", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tk::FindItemIgnoringCase(items, c.text), c.expected) << '"' << c.text << '"';
@@ -66,8 +66,8 @@ TEST(ToolkitLists, IndexBelowMinusOneOrNotBelowTheCountIsIgnored)
         int32_t index, count;
         bool accepted;
     } cases[] = {
-        {-1, 75, true}, {0, 75, true},  {74, 75, true},  {75, 75, false}, {-2, 75, false},
-        {-1, 0, true},  {0, 0, false},  {INT32_MIN, 3, false}, {INT32_MAX, 3, false},
+        {-1, 75, true}, {0, 75, true}, {74, 75, true},        {75, 75, false},       {-2, 75, false},
+        {-1, 0, true},  {0, 0, false}, {INT32_MIN, 3, false}, {INT32_MAX, 3, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tk::IsItemIndexAccepted(c.index, c.count), c.accepted) << c.index << " of " << c.count;
@@ -86,7 +86,8 @@ TEST(ToolkitLists, FilterSplitsIntoNamesAndPatterns)
 TEST(ToolkitErrors, EveryExceptionTypeHasItsText)
 {
     struct TOddThing {};
-    EXPECT_EQ(tk::ExceptionText(std::make_exception_ptr(EFOpenError("Cannot open file \"x\""))), "Cannot open file \"x\"");
+    EXPECT_EQ(tk::ExceptionText(std::make_exception_ptr(EFOpenError("Cannot open file \"x\""))),
+              "Cannot open file \"x\"");
     EXPECT_EQ(tk::ExceptionText(std::make_exception_ptr(std::out_of_range("index 9"))), "index 9");
     EXPECT_EQ(tk::ExceptionText(std::make_exception_ptr(TOddThing{})), "Unknown error");
     EXPECT_EQ(tk::ExceptionText(std::make_exception_ptr(42)), "Unknown error");

@@ -23,7 +23,8 @@ int wmain(int argc, wchar_t** argv)
         const HANDLE ready = CreateFileW(ToLongPath(file + ".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         CloseHandle(ready);
-        for (int i = 0; i < 600 && GetFileAttributesW(ToLongPath(file + ".release").c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+        for (int i = 0; i < 600 && GetFileAttributesW(ToLongPath(file + ".release").c_str()) == INVALID_FILE_ATTRIBUTES;
+             ++i)
             Sleep(50);
     }
     CloseHandle(handle);

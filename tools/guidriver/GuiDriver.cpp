@@ -98,7 +98,10 @@ std::string TitleOf(HWND window)
     return WideToUtf8(title);
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // A window pattern: "TITLE" is a visible top-level window whose title starts
 // with TITLE; "box:TITLE" is a visible dialog (#32770) of the process that
@@ -212,9 +215,9 @@ void Deliver(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
 
 int32_t ButtonId(const std::string& name)
 {
-    static const std::map<std::string, int32_t> ids = {{"OK", IDOK},         {"CANCEL", IDCANCEL}, {"ABORT", IDABORT},
-                                                       {"RETRY", IDRETRY},   {"IGNORE", IDIGNORE}, {"YES", IDYES},
-                                                       {"NO", IDNO},         {"CLOSE", IDCLOSE}};
+    static const std::map<std::string, int32_t> ids = {{"OK", IDOK},       {"CANCEL", IDCANCEL}, {"ABORT", IDABORT},
+                                                       {"RETRY", IDRETRY}, {"IGNORE", IDIGNORE}, {"YES", IDYES},
+                                                       {"NO", IDNO},       {"CLOSE", IDCLOSE}};
     std::string upper = name;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(toupper(c)); });
     const auto found = ids.find(upper);
@@ -320,6 +323,7 @@ struct TCommand {
     std::function<void(const TArgs&)> run;
 };
 
+// clang-format off
 const std::map<std::string, TCommand>& Commands()
 {
     static const std::map<std::string, TCommand> commands = {
@@ -427,6 +431,7 @@ const std::map<std::string, TCommand>& Commands()
     };
     return commands;
 }
+// clang-format on
 
 void Execute(const TArgs& words)
 {

@@ -114,8 +114,7 @@ TEST(ConvertersTest, TextWhoseBytesExceedAByteArrayIsRefused)
     const std::string message = "The text needs more than 2147483647 bytes in UTF-16LE";
     ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { StringToBytes(text, TEncoding::Unicode()); }, message);
     const Ref<IHash> md5(new TMD5());
-    ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { md5->ComputeString(text, TEncoding::Unicode()); },
-                                                      message);
+    ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { md5->ComputeString(text, TEncoding::Unicode()); }, message);
 }
 
 TEST(ConvertersTest, TextNeedsAnEncoding)

@@ -36,9 +36,8 @@ TEST(SHATest, NamesSizesAndMarkers)
         int32_t blockSize;
     };
     const std::vector<Case> cases = {
-        {"TSHA0", 20, 64},         {"TSHA1", 20, 64},         {"TSHA2_224", 28, 64},
-        {"TSHA2_256", 32, 64},     {"TSHA2_384", 48, 128},    {"TSHA2_512", 64, 128},
-        {"TSHA2_512_224", 28, 128}, {"TSHA2_512_256", 32, 128},
+        {"TSHA0", 20, 64},      {"TSHA1", 20, 64},      {"TSHA2_224", 28, 64},      {"TSHA2_256", 32, 64},
+        {"TSHA2_384", 48, 128}, {"TSHA2_512", 64, 128}, {"TSHA2_512_224", 28, 128}, {"TSHA2_512_256", 32, 128},
     };
     for (const Case& c : cases) {
         const Ref<IHash> hash = FindHashMaker(c.name)();
@@ -97,7 +96,8 @@ TEST_P(SHAPathTest, AgreesWithAnotherPathByteForByte)
             const ScopedAllow guard(GetParam());
             hash->Initialize();
             for (int32_t index = 3; index < message.Length();) {
-                const auto piece = static_cast<int32_t>(std::min<uint32_t>(random.Below(700), message.Length() - index));
+                const auto piece =
+                    static_cast<int32_t>(std::min<uint32_t>(random.Below(700), message.Length() - index));
                 hash->TransformBytes(message, index, piece);
                 index += piece;
             }
@@ -109,10 +109,14 @@ TEST_P(SHAPathTest, AgreesWithAnotherPathByteForByte)
 INSTANTIATE_TEST_SUITE_P(Paths, SHAPathTest, testing::Values(0u, SHA | SSE41, AVX2 | BMI2, AVX512 | BMI2),
                          [](const testing::TestParamInfo<uint32_t>& param) {
                              switch (param.param) {
-                             case 0: return std::string("Portable");
-                             case SHA | SSE41: return std::string("ShaExtensions");
-                             case AVX2 | BMI2: return std::string("Avx2Bmi2");
-                             default: return std::string("Avx512Bmi2");
+                             case 0:
+                                 return std::string("Portable");
+                             case SHA | SSE41:
+                                 return std::string("ShaExtensions");
+                             case AVX2 | BMI2:
+                                 return std::string("Avx2Bmi2");
+                             default:
+                                 return std::string("Avx512Bmi2");
                              }
                          });
 

@@ -219,8 +219,11 @@ TEST(Blake2ParameterBlockTest, FieldsStandWhereRfc7693PutsThem)
     EXPECT_EQ(BlockHex(Blake2SParameterWords(SConfig(16), noneS)), "10000101" + std::string(56, '0'));
 
     Ref<IBlake2BTreeConfig> created(new TBlake2BTreeConfig());
-    EXPECT_EQ(BlockHex(Blake2BParameterWords(BConfig(64), created)),
-              "40000000" "40000000" "0000000000000000" "0040" + std::string(92, '0'));
+    EXPECT_EQ(BlockHex(Blake2BParameterWords(BConfig(64), created)), "40000000"
+                                                                     "40000000"
+                                                                     "0000000000000000"
+                                                                     "0040" +
+                                                                         std::string(92, '0'));
 
     const Ref<IBlake2BConfig> full = BConfig(48, Pattern(5));
     full->SetSalt(Pattern(16, 0x10));
@@ -233,9 +236,12 @@ TEST(Blake2ParameterBlockTest, FieldsStandWhereRfc7693PutsThem)
     tree->SetNodeDepth(9);
     tree->SetInnerHashSize(10);
     tree->SetIsLastNode(true); // acts at finalisation only
-    EXPECT_EQ(BlockHex(Blake2BParameterWords(full, tree)),
-              "30050203" "01020304" "0102030405060708" "090a" + std::string(28, '0') + ToLowerHex(Pattern(16, 0x10)) +
-                  ToLowerHex(Pattern(16, 0x20)));
+    EXPECT_EQ(BlockHex(Blake2BParameterWords(full, tree)), "30050203"
+                                                           "01020304"
+                                                           "0102030405060708"
+                                                           "090a" +
+                                                               std::string(28, '0') + ToLowerHex(Pattern(16, 0x10)) +
+                                                               ToLowerHex(Pattern(16, 0x20)));
 
     const Ref<IBlake2SConfig> fullS = SConfig(32, Pattern(32));
     fullS->SetSalt(Pattern(8, 0x10));
@@ -243,8 +249,12 @@ TEST(Blake2ParameterBlockTest, FieldsStandWhereRfc7693PutsThem)
     Ref<IBlake2STreeConfig> treeS(new TBlake2STreeConfig());
     treeS->SetMaxDepth(255);
     treeS->SetNodeOffset(0x060504030201);
-    EXPECT_EQ(BlockHex(Blake2SParameterWords(fullS, treeS)),
-              "202000ff" "20000000" "010203040506" "0020" + ToLowerHex(Pattern(8, 0x10)) + ToLowerHex(Pattern(8, 0x20)));
+    EXPECT_EQ(BlockHex(Blake2SParameterWords(fullS, treeS)), "202000ff"
+                                                             "20000000"
+                                                             "010203040506"
+                                                             "0020" +
+                                                                 ToLowerHex(Pattern(8, 0x10)) +
+                                                                 ToLowerHex(Pattern(8, 0x20)));
 }
 
 // A configuration of another class, which checks nothing: the hash's
@@ -335,9 +345,11 @@ TEST(Blake2HashTest, ARangeOutsideTheArrayRaises)
     const Ref<IHash> hash(new TBlake2S(nullptr, nullptr, true));
     hash->Initialize();
     ExpectRaises<EArgumentOutOfRangeHashKitException>(
-        [&] { hash->TransformBytes(TBytes(8), 5, 10); }, "The range of 10 bytes at index 5 lies outside the array of 8 bytes");
+        [&] { hash->TransformBytes(TBytes(8), 5, 10); },
+        "The range of 10 bytes at index 5 lies outside the array of 8 bytes");
     ExpectRaises<EArgumentOutOfRangeHashKitException>(
-        [&] { hash->TransformBytes(TBytes(8), 0, -1); }, "The range of -1 bytes at index 0 lies outside the array of 8 bytes");
+        [&] { hash->TransformBytes(TBytes(8), 0, -1); },
+        "The range of -1 bytes at index 0 lies outside the array of 8 bytes");
 }
 
 // The official BLAKE2 known answers: key 00 01 02 ..., message 00 01 ... of
@@ -384,8 +396,8 @@ TEST(Blake2HashTest, WithoutTheKeyBlockTheDigestIsNeitherKeyedNorUnkeyed)
     for (const bool big : {true, false}) {
         const std::string skipped = Hex(KeyedHash(big, false), TBytes());
         EXPECT_NE(skipped, Hex(KeyedHash(big, true), TBytes()));
-        const Ref<IHash> unkeyed = big ? Ref<IHash>(new TBlake2B(nullptr, nullptr, true))
-                                       : Ref<IHash>(new TBlake2S(nullptr, nullptr, true));
+        const Ref<IHash> unkeyed =
+            big ? Ref<IHash>(new TBlake2B(nullptr, nullptr, true)) : Ref<IHash>(new TBlake2S(nullptr, nullptr, true));
         EXPECT_NE(skipped, Hex(unkeyed, TBytes()));
     }
 }
@@ -441,16 +453,19 @@ TEST(Blake2HashTest, SaltPersonalisationAndTreeParametersAgreeWithAnIndependentI
                   "d81aa9f8bfa7218b9919351dc847d745d8c5047464afee438002d2aae9e613a4264845f8d9e652d76e58b55c69ce06c4");
         EXPECT_EQ(Hex(Ref<IHash>(new TBlake2S(s, nullptr, true)), message), "a71ada9d44ca1defba1feee8c752144303c2c401");
         tree->SetIsLastNode(false);
-        EXPECT_EQ(Hex(Ref<IHash>(new TBlake2B(BConfig(64), tree, true)), message),
-                  "d52a6cf033bb1edd2c3600783bf6a60dfc1329801d55b878fa70a4cf9bc036be09cfea3abdd7f01b272856984112a196645cb"
-                  "e0a8de0a0250566d163c744b969");
+        EXPECT_EQ(
+            Hex(Ref<IHash>(new TBlake2B(BConfig(64), tree, true)), message),
+            "d52a6cf033bb1edd2c3600783bf6a60dfc1329801d55b878fa70a4cf9bc036be09cfea3abdd7f01b272856984112a196645cb"
+            "e0a8de0a0250566d163c744b969");
         tree->SetIsLastNode(true);
-        EXPECT_EQ(Hex(Ref<IHash>(new TBlake2B(BConfig(64), tree, true)), message),
-                  "675ad1be1db7169486e1492512ebef243562842d4dfd18f6184371b6ce2f1f1a7cb942bbc212da5dd681cad8deb13a099ec40"
-                  "0dab26b40112a96a38c392f3682");
-        EXPECT_EQ(Hex(Ref<IHash>(new TBlake2B(BConfig(64), wide, true)), message),
-                  "07a9d7b1b360894438e991d308af442a44d94afd9752c798da59581231149ef423b4e616cf7c84e0e750fc769827b23da0cad"
-                  "64ebe59a26dd3588d5ad75dd0c0");
+        EXPECT_EQ(
+            Hex(Ref<IHash>(new TBlake2B(BConfig(64), tree, true)), message),
+            "675ad1be1db7169486e1492512ebef243562842d4dfd18f6184371b6ce2f1f1a7cb942bbc212da5dd681cad8deb13a099ec40"
+            "0dab26b40112a96a38c392f3682");
+        EXPECT_EQ(
+            Hex(Ref<IHash>(new TBlake2B(BConfig(64), wide, true)), message),
+            "07a9d7b1b360894438e991d308af442a44d94afd9752c798da59581231149ef423b4e616cf7c84e0e750fc769827b23da0cad"
+            "64ebe59a26dd3588d5ad75dd0c0");
         treeS->SetIsLastNode(false);
         EXPECT_EQ(Hex(Ref<IHash>(new TBlake2S(SConfig(32), treeS, true)), message),
                   "870e7e590a1573446ea2ecbb670f944f34865fdecc4aa68fb0c524955ece424f");

@@ -43,9 +43,9 @@ TEST(Blake3Test, NamesSizesAndMarkers)
 TEST(Blake3Test, KeysOtherThan32BytesAreRefused)
 {
     for (const int32_t length : {1, 16, 31, 33, 64}) {
-        ExpectRaises<EArgumentOutOfRangeHashKitException>(
-            [&] { TBlake3(32, TestBytes(length)); },
-            "\"Key\" Length Must Not Be Greater Than 32, \"" + std::to_string(length) + "\"");
+        ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { TBlake3(32, TestBytes(length)); },
+                                                          "\"Key\" Length Must Not Be Greater Than 32, \"" +
+                                                              std::to_string(length) + "\"");
     }
 }
 
@@ -53,9 +53,9 @@ TEST(Blake3Test, SizesThatNoDigestCanHaveAreRefused)
 {
     const int32_t largest = std::numeric_limits<int32_t>::max() / 8;
     for (const int32_t size : {-1, std::numeric_limits<int32_t>::min(), largest + 1}) {
-        ExpectRaises<EArgumentOutOfRangeHashKitException>(
-            [&] { TBlake3(size, TBytes()); },
-            "Hash size must be from 0 to " + std::to_string(largest) + " bytes, not " + std::to_string(size));
+        ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { TBlake3(size, TBytes()); },
+                                                          "Hash size must be from 0 to " + std::to_string(largest) +
+                                                              " bytes, not " + std::to_string(size));
     }
     EXPECT_EQ(MakeRef<TBlake3>(0, TBytes())->ComputeBytes(TestBytes(10))->GetBytes().Length(), 0);
 }
@@ -96,8 +96,8 @@ class Blake3PathTest : public testing::TestWithParam<uint32_t> {};
 TEST_P(Blake3PathTest, AgreesWithThePublishedValuesAndThePortablePath)
 {
     std::vector<std::pair<int32_t, std::string>> expected;
-    const std::vector<int32_t> lengths = {4 * 1024 + 1, 16 * 1024 - 1, 16 * 1024 + 1,  33 * 1024,
-                                          64 * 1024,     65 * 1024 + 7, 200 * 1024 + 513};
+    const std::vector<int32_t> lengths = {4 * 1024 + 1, 16 * 1024 - 1, 16 * 1024 + 1,   33 * 1024,
+                                          64 * 1024,    65 * 1024 + 7, 200 * 1024 + 513};
     for (const TBytes& key : {TBytes(), TestVectorKey()}) {
         for (const int32_t length : lengths) {
             HkCpuFeatures::ScopedAllow portable(0);
@@ -135,10 +135,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, Blake3PathTest,
                                          uint32_t{HkCpuFeatures::SSE41 | HkCpuFeatures::AVX2}, ~0u),
                          [](const testing::TestParamInfo<uint32_t>& param) {
                              switch (param.index) {
-                             case 0: return std::string("Portable");
-                             case 1: return std::string("SSE41");
-                             case 2: return std::string("AVX2");
-                             default: return std::string("All");
+                             case 0:
+                                 return std::string("Portable");
+                             case 1:
+                                 return std::string("SSE41");
+                             case 2:
+                                 return std::string("AVX2");
+                             default:
+                                 return std::string("All");
                              }
                          });
 

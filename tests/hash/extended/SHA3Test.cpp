@@ -27,10 +27,14 @@ TEST(SHA3Test, NamesSizesRatesAndMarkers)
         int32_t rate;
     };
     const std::vector<Case> cases = {
-        {Ref<IHash>(new TSHA3_224()), "TSHA3_224", 28, 144},     {Ref<IHash>(new TSHA3_256()), "TSHA3_256", 32, 136},
-        {Ref<IHash>(new TSHA3_384()), "TSHA3_384", 48, 104},     {Ref<IHash>(new TSHA3_512()), "TSHA3_512", 64, 72},
-        {Ref<IHash>(new TKeccak_224()), "TKeccak_224", 28, 144}, {Ref<IHash>(new TKeccak_256()), "TKeccak_256", 32, 136},
-        {Ref<IHash>(new TKeccak_288()), "TKeccak_288", 36, 128}, {Ref<IHash>(new TKeccak_384()), "TKeccak_384", 48, 104},
+        {Ref<IHash>(new TSHA3_224()), "TSHA3_224", 28, 144},
+        {Ref<IHash>(new TSHA3_256()), "TSHA3_256", 32, 136},
+        {Ref<IHash>(new TSHA3_384()), "TSHA3_384", 48, 104},
+        {Ref<IHash>(new TSHA3_512()), "TSHA3_512", 64, 72},
+        {Ref<IHash>(new TKeccak_224()), "TKeccak_224", 28, 144},
+        {Ref<IHash>(new TKeccak_256()), "TKeccak_256", 32, 136},
+        {Ref<IHash>(new TKeccak_288()), "TKeccak_288", 36, 128},
+        {Ref<IHash>(new TKeccak_384()), "TKeccak_384", 48, 104},
         {Ref<IHash>(new TKeccak_512()), "TKeccak_512", 64, 72},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,9 @@ TEST(SnefruTest, NamesSizesAndMarkers)
         uint8_t hashSize;
         const char* name;
         int32_t blockSize;
-    } cases[] = {{8, 16, "TSnefru_8_128", 48}, {8, 32, "TSnefru_8_256", 32}, {1, 16, "TSnefru_1_128", 48},
+    } cases[] = {{8, 16, "TSnefru_8_128", 48},
+                 {8, 32, "TSnefru_8_256", 32},
+                 {1, 16, "TSnefru_1_128", 48},
                  {4, 32, "TSnefru_4_256", 32}};
     for (const auto& c : cases) {
         const Ref<IHash> hash(new TSnefru(c.level, c.hashSize));
