@@ -14,11 +14,13 @@ namespace {
 constexpr int32_t kDefaultBufferSize = 64 * 1024;
 
 // Reading ahead pays for its thread only on inputs of some size, and holds
-// kReadAheadBytes of chunks at most (two for chunks of that size or more).
+// kReadAheadBytes of chunks at most (two for chunks of that size or more):
+// a small ring whose arrays stay in the cache between the reader's copy and
+// the hash's reads, and are faulted in only once per input.
 constexpr int32_t kReadAheadMinimumChunk = 16 * 1024;
 constexpr int32_t kReadAheadMaximumChunk = 8 * 1024 * 1024;
 constexpr int64_t kReadAheadMinimumBytes = 1024 * 1024;
-constexpr int64_t kReadAheadBytes = 4 * 1024 * 1024;
+constexpr int64_t kReadAheadBytes = 512 * 1024;
 
 // The loops of TransformStream over `read`, which reads the next chunk as
 // TStream::Read does: to the end (length -1) until the first short read,

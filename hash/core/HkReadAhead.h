@@ -7,11 +7,17 @@
 // that raises ends the reading; its exception reaches the caller when the
 // caller asks for that chunk, after every chunk before it, and nothing of it
 // is handed out. The thread ends before the object does.
+//
+// The arrays form a small ring that is reused, so that the bytes the reader
+// copies in are still in the cache when the hash reads them. Each side first
+// spins briefly on the other's counter and only then sleeps: a chunk takes a
+// few microseconds, about what a sleep and a wake-up cost.
 #pragma once
 
 #include "platform/DynArray.h"
 #include "platform/Stream.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -47,21 +53,29 @@ private:
 
     void ReadAll();
     void Stop();
-    size_t FreeSlots() const { return slots_.size() - filled_ - (handedOut_ ? 1 : 0); }
+    bool ReaderMayGo(uint64_t free) const;     // at least `free` slots are free, or stop
+    bool CallerMayGo(uint64_t filled) const;   // at least `filled` slots are in, or the last is
+    template <class Ready>
+    void Wait(std::atomic<bool>& waits, Ready ready);
+    void Wake(const std::atomic<bool>& waits);
+    Slot& SlotAt(uint64_t number) { return slots_[number % slots_.size()]; }
 
     TStream& stream_;
     const int32_t chunk_;
     const int64_t limit_;
     std::vector<Slot> slots_;
-    const size_t batch_; // how many slots a waiting side waits for
+    const uint64_t batch_; // how many slots a sleeping side waits for
+    // Counted from the start, each written by one side only. The reader
+    // fills slot `read_` once fewer than all slots lie between `released_`
+    // and it; the caller holds the slots from `released_` to `handedOut_`.
+    std::atomic<uint64_t> read_{0};      // slots filled by the reader
+    std::atomic<uint64_t> handedOut_{0}; // slots handed to the caller
+    std::atomic<uint64_t> released_{0};  // slots the caller is done with
+    std::atomic<bool> finished_{false};  // the reader made its last read
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> readerSleeps_{false};
+    std::atomic<bool> callerSleeps_{false};
     std::mutex mutex_;
     std::condition_variable changed_;
-    size_t filled_ = 0; // slots read and not yet handed out
-    size_t next_ = 0;   // the slot Next hands out next
-    bool handedOut_ = false; // the caller holds the slot before next_
-    bool finished_ = false;  // the reader made its last read
-    bool stopping_ = false;
-    bool readerWaits_ = false; // for free slots
-    bool callerWaits_ = false; // for filled slots
     std::thread reader_;
 };
