@@ -68,8 +68,7 @@ struct Road {
     uint32_t features;
 };
 
-constexpr uint32_t kSseRoad =
-    HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3 | HkCpuFeatures::SSE41 | HkCpuFeatures::SHA;
+constexpr uint32_t kSseRoad = HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3 | HkCpuFeatures::SSE41 | HkCpuFeatures::SHA;
 constexpr uint32_t kAvx2Road = kSseRoad | HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2;
 constexpr Road kRoads[] = {
     {"portable", 0},
@@ -105,8 +104,8 @@ std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
 }
 
 constexpr std::pair<uint32_t, const char*> kFeatureNames[] = {
-    {HkCpuFeatures::SSE2, "SSE2"}, {HkCpuFeatures::SSSE3, "SSSE3"}, {HkCpuFeatures::SSE41, "SSE4.1"},
-    {HkCpuFeatures::SHA, "SHA"},   {HkCpuFeatures::AVX2, "AVX2"},   {HkCpuFeatures::BMI2, "BMI2"},
+    {HkCpuFeatures::SSE2, "SSE2"},     {HkCpuFeatures::SSSE3, "SSSE3"}, {HkCpuFeatures::SSE41, "SSE4.1"},
+    {HkCpuFeatures::SHA, "SHA"},       {HkCpuFeatures::AVX2, "AVX2"},   {HkCpuFeatures::BMI2, "BMI2"},
     {HkCpuFeatures::AVX512, "AVX-512"}};
 
 std::string FeatureNames(uint32_t features)
@@ -171,8 +170,8 @@ void PrintTable(const std::string& title, const std::vector<TableRow>& rows,
         return found == speeds.end() ? 0.0 : found->second;
     };
     const double readFloor = speed("file/read-floor");
-    std::printf("\n%s\n%-28s %10s %10s %-14s %6s %10s %10s %10s\n", title.c_str(), "algorithm", "ours MB/s", "peer MB/s",
-                "peer", "ratio", "file MB/s", "peer file", "file/floor");
+    std::printf("\n%s\n%-28s %10s %10s %-14s %6s %10s %10s %10s\n", title.c_str(), "algorithm", "ours MB/s",
+                "peer MB/s", "peer", "ratio", "file MB/s", "peer file", "file/floor");
     std::vector<std::string> below1, below09, fileBelow09;
     for (const TableRow& row : rows) {
         const double ours = speed("memory/" + row.name + "/ours");
@@ -234,7 +233,8 @@ const std::string& BenchFile()
 {
     static const std::string path = [] {
         benchFileMade = true;
-        const auto file = std::filesystem::temp_directory_path() / ("quarix-bench-" + std::to_string(getpid()) + ".bin");
+        const auto file =
+            std::filesystem::temp_directory_path() / ("quarix-bench-" + std::to_string(getpid()) + ".bin");
         TFileStream out(file.string(), fmCreate);
         for (int64_t written = 0; written < kBenchFileSize; written += static_cast<int64_t>(kBenchMessage))
             out.WriteBuffer(BenchMessage().Data(), static_cast<int32_t>(kBenchMessage));

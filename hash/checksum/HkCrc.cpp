@@ -87,9 +87,15 @@ constexpr size_t kWideFoldingMinimum = 256;
 
 namespace crcpaths {
 
-uint32_t Crc32Table(uint32_t crc, const uint8_t* p, size_t length) { return Update(kCrc32Tables.table, crc, p, length); }
+uint32_t Crc32Table(uint32_t crc, const uint8_t* p, size_t length)
+{
+    return Update(kCrc32Tables.table, crc, p, length);
+}
 
-uint64_t Crc64Table(uint64_t crc, const uint8_t* p, size_t length) { return Update(kCrc64Tables.table, crc, p, length); }
+uint64_t Crc64Table(uint64_t crc, const uint8_t* p, size_t length)
+{
+    return Update(kCrc64Tables.table, crc, p, length);
+}
 
 } // namespace crcpaths
 

@@ -33,7 +33,7 @@ consteval uint64_t Key(uint32_t bits)
 }
 
 struct Keys {
-    uint64_t low;  // for the low half, which stands 64 bits further ahead
+    uint64_t low; // for the low half, which stands 64 bits further ahead
     uint64_t high; // for the high half
 };
 

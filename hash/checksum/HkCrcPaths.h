@@ -9,7 +9,7 @@
 
 namespace crcpaths {
 
-inline constexpr uint32_t Crc32Polynomial = 0xEDB88320u;          // reflected 0x04C11DB7
+inline constexpr uint32_t Crc32Polynomial = 0xEDB88320u; // reflected 0x04C11DB7
 inline constexpr uint64_t Crc64Polynomial = 0x95AC9329AC4BC9B5ull; // reflected 0xAD93D23594C935A9
 
 // Out of line on purpose: the folding file calls them for its last block

@@ -103,9 +103,9 @@ Word WideFolding(__m128i crc, const uint8_t* p, size_t length)
     length -= kChunk * chunks;
     const __m128i nextBlock = KeyBlock(KeysFor<Word, Polynomial>(128));
     for (; length >= 16; p += 16, length -= 16)
-        block = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(block, nextBlock, 0x00),
-                                            _mm_clmulepi64_si128(block, nextBlock, 0x11)),
-                              LoadBlock(p));
+        block = _mm_xor_si128(
+            _mm_xor_si128(_mm_clmulepi64_si128(block, nextBlock, 0x00), _mm_clmulepi64_si128(block, nextBlock, 0x11)),
+            LoadBlock(p));
     alignas(16) uint8_t last[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(last), block);
     return Table(Table(0, last, 16), p, length);
@@ -120,8 +120,7 @@ uint32_t Crc32WideFolding(uint32_t crc, const uint8_t* p, size_t length)
 
 uint64_t Crc64WideFolding(uint64_t crc, const uint8_t* p, size_t length)
 {
-    return WideFolding<uint64_t, Crc64Polynomial, Crc64Table>(_mm_set_epi64x(0, static_cast<int64_t>(crc)), p,
-                                                              length);
+    return WideFolding<uint64_t, Crc64Polynomial, Crc64Table>(_mm_set_epi64x(0, static_cast<int64_t>(crc)), p, length);
 }
 
 } // namespace crcpaths

@@ -116,7 +116,8 @@ void THash::TransformUntyped(const void* data, int64_t length)
         const auto span = static_cast<int32_t>(std::min(length, window));
         const TBytes view = TBytes::View(p, span);
         for (int64_t index = 0; index < span; index += chunk)
-            TransformBytes(view, static_cast<int32_t>(index), static_cast<int32_t>(std::min<int64_t>(chunk, span - index)));
+            TransformBytes(view, static_cast<int32_t>(index),
+                           static_cast<int32_t>(std::min<int64_t>(chunk, span - index)));
         p += span;
         length -= span;
     }

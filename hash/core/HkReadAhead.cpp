@@ -78,14 +78,13 @@ void TReadAhead::Wake(const std::atomic<bool>& sleeps)
     if (!sleeps)
         return;
     // Taking the lock orders this wake-up after the sleeper's last look.
-    { const std::lock_guard<std::mutex> lock(mutex_); }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+    }
     changed_.notify_all();
 }
 
-bool TReadAhead::ReaderMayGo(uint64_t free) const
-{
-    return stopping_ || slots_.size() - (read_ - released_) >= free;
-}
+bool TReadAhead::ReaderMayGo(uint64_t free) const { return stopping_ || slots_.size() - (read_ - released_) >= free; }
 
 bool TReadAhead::CallerMayGo(uint64_t filled) const { return finished_ || read_ - handedOut_ >= filled; }
 

@@ -53,8 +53,8 @@ private:
 
     void ReadAll();
     void Stop();
-    bool ReaderMayGo(uint64_t free) const;     // at least `free` slots are free, or stop
-    bool CallerMayGo(uint64_t filled) const;   // at least `filled` slots are in, or the last is
+    bool ReaderMayGo(uint64_t free) const; // at least `free` slots are free, or stop
+    bool CallerMayGo(uint64_t filled) const; // at least `filled` slots are in, or the last is
     template <class Ready>
     void Wait(std::atomic<bool>& waits, Ready ready);
     void Wake(const std::atomic<bool>& waits);
@@ -68,10 +68,10 @@ private:
     // Counted from the start, each written by one side only. The reader
     // fills slot `read_` once fewer than all slots lie between `released_`
     // and it; the caller holds the slots from `released_` to `handedOut_`.
-    std::atomic<uint64_t> read_{0};      // slots filled by the reader
+    std::atomic<uint64_t> read_{0}; // slots filled by the reader
     std::atomic<uint64_t> handedOut_{0}; // slots handed to the caller
-    std::atomic<uint64_t> released_{0};  // slots the caller is done with
-    std::atomic<bool> finished_{false};  // the reader made its last read
+    std::atomic<uint64_t> released_{0}; // slots the caller is done with
+    std::atomic<bool> finished_{false}; // the reader made its last read
     std::atomic<bool> stopping_{false};
     std::atomic<bool> readerSleeps_{false};
     std::atomic<bool> callerSleeps_{false};

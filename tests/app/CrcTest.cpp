@@ -190,8 +190,8 @@ TEST(CrcTest, EveryPathAgreesWithTheTablesAndWithZlib)
     for (const Case& c : cases) {
         expected.push_back(TableSums(data.Data() + c.start, c));
 #ifdef QUARIX_HAVE_ZLIB
-        ASSERT_EQ(expected.back().crc32, static_cast<uint32_t>(::crc32(c.registers.crc32, data.Data() + c.start,
-                                                                       static_cast<uInt>(c.length))))
+        ASSERT_EQ(expected.back().crc32,
+                  static_cast<uint32_t>(::crc32(c.registers.crc32, data.Data() + c.start, static_cast<uInt>(c.length))))
             << c.start << " " << c.length;
 #endif
     }
@@ -202,8 +202,7 @@ TEST(CrcTest, EveryPathAgreesWithTheTablesAndWithZlib)
         for (size_t i = 0; i < cases.size(); ++i) {
             const Case& c = cases[i];
             const uint8_t* p = data.Data() + c.start;
-            ASSERT_EQ((Sums{Crc32(c.registers.crc32, p, c.length), Crc64(c.registers.crc64, p, c.length)}),
-                      expected[i])
+            ASSERT_EQ((Sums{Crc32(c.registers.crc32, p, c.length), Crc64(c.registers.crc64, p, c.length)}), expected[i])
                 << c.start << " " << c.length;
         }
     });
@@ -241,8 +240,7 @@ TEST(CrcTest, FilesOfEveryEdgeLength)
         EXPECT_EQ(FileCrc32(file), ReferenceCrc32(data)) << length;
         EXPECT_EQ(FileCrc64(file), ReferenceCrc64(data)) << length;
 #ifdef QUARIX_HAVE_ZLIB
-        EXPECT_EQ(FileCrc32(file), static_cast<uint32_t>(::crc32(0, data.Data(), static_cast<uInt>(length))))
-            << length;
+        EXPECT_EQ(FileCrc32(file), static_cast<uint32_t>(::crc32(0, data.Data(), static_cast<uInt>(length)))) << length;
 #endif
     }
 }

@@ -87,12 +87,12 @@ TEST(HashFrameworkTest, StreamArgumentsAreCheckedBeforeAnythingIsRead)
     ExpectRaises<EArgumentNilHashKitException>([&] { hash->TransformStream(nullptr, -1); }, "AStream cannot be nil");
     TScriptedStream stream(TestBytes(10));
     ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, -2); },
-                                                     "Length must be -1 (to the end) or at least 0, not -2");
+                                                      "Length must be -1 (to the end) or at least 0, not -2");
     ExpectRaises<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 11); },
-                                                  "Cannot read beyond stream end");
+                                                   "Cannot read beyond stream end");
     stream.SetPosition(4);
     ExpectRaises<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 7); },
-                                                  "Cannot read beyond stream end");
+                                                   "Cannot read beyond stream end");
     EXPECT_TRUE(stream.reads.empty());
     EXPECT_TRUE(hash->pieces.empty());
 }
@@ -144,7 +144,7 @@ TEST(HashFrameworkTest, AStreamThatEndsEarlyRaisesInsteadOfReadingForever)
     TScriptedStream stream(TestBytes(6));
     stream.claimedExtra = 100;
     ExpectRaises<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 50); },
-                                                  "Cannot read beyond stream end");
+                                                   "Cannot read beyond stream end");
     EXPECT_EQ(stream.reads.size(), 3u);
 }
 
@@ -222,8 +222,7 @@ TEST(HashFrameworkTest, AHashThatRaisesWhileReadingAheadLeavesTheStreamWhereTheP
     const auto hash = MakeRef<TRecordingHash>();
     hash->failOnPiece = 10;
     TScriptedStream stream(TestBytes(kLargeStream));
-    ExpectRaises<EInvalidOperationHashKitException>([&] { hash->TransformStream(&stream, -1); },
-                                                    "the hash gave up");
+    ExpectRaises<EInvalidOperationHashKitException>([&] { hash->TransformStream(&stream, -1); }, "the hash gave up");
     EXPECT_EQ(hash->pieces, std::vector<int32_t>(9, kChunk));
     EXPECT_EQ(stream.GetPosition(), 10 * kChunk);
 }
@@ -245,7 +244,7 @@ TEST(HashFrameworkTest, TextNeedsAnEncodingBeforeAnythingIsFed)
 {
     const auto hash = MakeRef<TRecordingHash>();
     ExpectRaises<EArgumentNilHashKitException>([&] { hash->TransformString("abc", nullptr); },
-                                              "AEncoding cannot be nil");
+                                               "AEncoding cannot be nil");
     ExpectRaises<EArgumentNilHashKitException>([&] { hash->ComputeString("abc", nullptr); }, "AEncoding cannot be nil");
     EXPECT_TRUE(hash->pieces.empty());
     hash->TransformString("\xC3\xA4", TEncoding::Unicode());

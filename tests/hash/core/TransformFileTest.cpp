@@ -78,7 +78,8 @@ TEST(TransformFileTest, NamesInAnyScript)
     TempFolder folder;
     const TBytes data = TestBytes(1234, 8);
     // German, Greek, Chinese and a character outside the basic plane.
-    const std::string name = "Pr\xC3\xBC" "fsumme \xCE\xB1\xCE\xB2 \xE6\x96\x87\xE4\xBB\xB6 \xF0\x9F\x98\x80.bin";
+    const std::string name = "Pr\xC3\xBC"
+                             "fsumme \xCE\xB1\xCE\xB2 \xE6\x96\x87\xE4\xBB\xB6 \xF0\x9F\x98\x80.bin";
     EXPECT_EQ(Md5OfFile(folder.WriteFile(name, data)), Md5(data));
 }
 
