@@ -9,12 +9,15 @@
 
 namespace {
 // A waiting side first spins: a chunk takes a few microseconds to read or to
-// hash. Then it yields the processor but stays ready to run, for up to a few
-// scheduler ticks: on a busy machine a thread that sleeps is woken that much
-// later, while the other side drains or fills the whole ring meanwhile. Only
-// a side that waits longer (the other is slow or stopped) goes to sleep.
+// hash. The caller then yields the processor but stays ready to run, for up
+// to a few scheduler ticks: on a busy machine a thread that sleeps is woken
+// that much later, while the reader fills the whole ring meanwhile. The
+// reader waits only when it is ahead, with the ring full: it sleeps after
+// the spin, since a reader that kept yielding would take the processor
+// (or its sibling thread) from the hash it waits for.
 constexpr std::chrono::microseconds kSpinTime{50};
-constexpr std::chrono::milliseconds kYieldTime{10};
+constexpr std::chrono::milliseconds kCallerYieldTime{10};
+constexpr std::chrono::microseconds kReaderYieldTime{0};
 constexpr int32_t kPausesPerClockLook = 32;
 
 void PauseBriefly()
@@ -50,7 +53,7 @@ void TReadAhead::Stop()
 // other side reads it after its change (both sequentially consistent), so one
 // of them sees the other: no wake-up is lost.
 template <class Ready>
-void TReadAhead::Wait(std::atomic<bool>& sleeps, Ready ready)
+void TReadAhead::Wait(std::atomic<bool>& sleeps, std::chrono::microseconds yieldTime, Ready ready)
 {
     if (ready(1))
         return;
@@ -62,7 +65,7 @@ void TReadAhead::Wait(std::atomic<bool>& sleeps, Ready ready)
                 return;
         }
         const auto waited = std::chrono::steady_clock::now() - start;
-        if (waited >= kYieldTime)
+        if (waited >= kSpinTime + yieldTime)
             break;
         if (waited >= kSpinTime)
             std::this_thread::yield();
@@ -93,7 +96,7 @@ void TReadAhead::ReadAll()
     int64_t total = 0;
     bool last = false;
     while (!last) {
-        Wait(readerSleeps_, [this](uint64_t free) { return ReaderMayGo(free); });
+        Wait(readerSleeps_, kReaderYieldTime, [this](uint64_t free) { return ReaderMayGo(free); });
         if (stopping_)
             return;
         // The slot is neither held by the caller nor filled: the caller does not touch it.
@@ -129,7 +132,7 @@ const TBytes& TReadAhead::Next(int32_t& count)
         if (ReaderMayGo(batch_))
             Wake(readerSleeps_);
     }
-    Wait(callerSleeps_, [this](uint64_t filled) { return CallerMayGo(filled); });
+    Wait(callerSleeps_, kCallerYieldTime, [this](uint64_t filled) { return CallerMayGo(filled); });
     // Woken with nothing new: finished_ was seen, so read_ is final.
     if (read_ == number) { // asked beyond the last read: nothing more to hand out
         count = 0;

@@ -18,6 +18,7 @@
 #include "platform/Stream.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -56,7 +57,7 @@ private:
     bool ReaderMayGo(uint64_t free) const; // at least `free` slots are free, or stop
     bool CallerMayGo(uint64_t filled) const; // at least `filled` slots are in, or the last is
     template <class Ready>
-    void Wait(std::atomic<bool>& waits, Ready ready);
+    void Wait(std::atomic<bool>& waits, std::chrono::microseconds yieldTime, Ready ready);
     void Wake(const std::atomic<bool>& waits);
     Slot& SlotAt(uint64_t number) { return slots_[number % slots_.size()]; }
 
