@@ -10,10 +10,6 @@ cmake --preset win64 >/dev/null
 cmake --build --preset win64
 
 program=build/win64/app/QUARIX.exe
-if [ ! -f "$program" ]; then
-    echo "The main window does not exist yet: the x86-64 build holds the hash library and its tests only."
-    exit 0
-fi
 
 source scripts/wine-env.sh
 wine_prefix_create
