@@ -13,9 +13,9 @@ constexpr int32_t kCrcBlock = 256 * 1024;
 constexpr int32_t kBlocksAhead = 4;
 
 template <class Word, Word (*Update)(Word, const void*, size_t)>
-Word CrcLoop(TStream& stream)
+Word CrcLoop(TStream& stream, const TReadAhead::TOpener& openAnother = {})
 {
-    TReadAhead reader(stream, kCrcBlock, -1, kBlocksAhead + 1);
+    TReadAhead reader(stream, kCrcBlock, -1, kBlocksAhead + 1, openAnother);
     Word crc = Update(0, nullptr, 0);
     int32_t n;
     do {
@@ -43,16 +43,18 @@ std::string LowerHex(uint64_t value, int32_t minDigits)
 uint32_t StreamCrc32(TStream& stream) { return CrcLoop<uint32_t, Crc32>(stream); }
 uint64_t StreamCrc64(TStream& stream) { return CrcLoop<uint64_t, Crc64>(stream); }
 
+// A file may be read by more than one reader, each through its own stream
+// (where the system allows it under the exclusive share mode).
 uint32_t FileCrc32(const std::string& fileName)
 {
     TFileStream stream(fileName, fmOpenRead | fmShareExclusive);
-    return StreamCrc32(stream);
+    return CrcLoop<uint32_t, Crc32>(stream, TReadAhead::OpenerOf(stream));
 }
 
 uint64_t FileCrc64(const std::string& fileName)
 {
     TFileStream stream(fileName, fmOpenRead | fmShareExclusive);
-    return StreamCrc64(stream);
+    return CrcLoop<uint64_t, Crc64>(stream, TReadAhead::OpenerOf(stream));
 }
 
 std::string Crc32Text(uint32_t crc) { return LowerHex(crc, 8); }

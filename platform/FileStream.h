@@ -36,12 +36,20 @@ public:
     // raises EWriteError when it cannot.
     void FlushToDisk();
 
+    // A second stream over the file this one has open (not whatever the name
+    // names by now), for reading, with the same share mode and a position of
+    // its own; raises EFOpenError when the system refuses it (on Windows,
+    // under an exclusive share mode).
+    std::unique_ptr<TFileStream> OpenAgain() const;
+
     const std::string& FileName() const { return fileName_; }
 
 private:
     struct Handle;
+    TFileStream(const std::string& fileName, uint16_t mode, std::unique_ptr<Handle> handle);
     std::string fileName_;
     std::unique_ptr<Handle> handle_;
+    uint16_t mode_;
 };
 
 // Message texts of the file stream's errors.

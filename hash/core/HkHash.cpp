@@ -123,7 +123,9 @@ void THash::TransformUntyped(const void* data, int64_t length)
     }
 }
 
-void THash::TransformStream(TStream* stream, int64_t length)
+void THash::TransformStream(TStream* stream, int64_t length) { FeedStream(stream, length, nullptr); }
+
+void THash::FeedStream(TStream* stream, int64_t length, TFileStream* file)
 {
     if (stream == nullptr)
         throw EArgumentNilHashKitException(hkhash::SAStreamNilError);
@@ -146,9 +148,11 @@ void THash::TransformStream(TStream* stream, int64_t length)
         });
         return;
     }
-    // Large inputs: the next chunks are read while this one is hashed.
+    // Large inputs: the next chunks are read while this one is hashed; a
+    // file of our own is read by more than one reader where it can be.
     const int64_t slots = std::min<int64_t>(kReadAheadBytes / chunk, (toRead + chunk - 1) / chunk) + 1;
-    TReadAhead reader(*stream, chunk, length, static_cast<int32_t>(slots));
+    TReadAhead reader(*stream, chunk, length, static_cast<int32_t>(slots),
+                      file != nullptr ? TReadAhead::OpenerOf(*file) : TReadAhead::TOpener());
     try {
         FeedChunks(*this, chunk, length, [&](int32_t& n) -> const TBytes& { return reader.Next(n); });
     } catch (...) {
@@ -166,7 +170,7 @@ void THash::TransformFile(const std::string& fileName, int64_t from, int64_t len
         throw EArgumentHashKitException(Format(hkhash::SFileNotFound, {fileName}));
     TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
     stream.Seek(from, TSeekOrigin::soBeginning);
-    TransformStream(&stream, length);
+    FeedStream(&stream, length, &stream);
 }
 
 Ref<IHashResult> THash::ComputeString(const std::string& text, const TEncoding* encoding)

@@ -21,6 +21,8 @@ inline constexpr const char* SRangeOutsideArray =
     "The range of %d bytes at index %d lies outside the array of %d bytes";
 } // namespace hkhash
 
+class TFileStream;
+
 class THash : public TInterfacedObject, public virtual IHash {
 public:
     THash(int32_t hashSize, int32_t blockSize);
@@ -74,6 +76,9 @@ protected:
     }
 
 private:
+    // TransformStream's loop; `file`, the stream itself when it is a file of
+    // our own, may be read by more than one reader.
+    void FeedStream(TStream* stream, int64_t length, TFileStream* file);
     [[noreturn]] static void RaiseRangeOutsideArray(const TBytes& data, int32_t index, int64_t length);
 
     int32_t BufferSize;

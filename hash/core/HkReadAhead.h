@@ -1,20 +1,33 @@
-// Reads a stream chunk by chunk on a second thread while the caller feeds
-// the chunks read before to a hash, so that reading and hashing overlap.
+// Reads a stream chunk by chunk on other threads while the caller feeds the
+// chunks read before to a hash, so that reading and hashing overlap.
 //
-// The reads are exactly those of the plain loop of THash::TransformStream:
-// the same sizes in the same order, ending at the same read (after the first
-// short read, or once `limit` bytes are in or a read returns nothing). A read
-// that raises ends the reading; its exception reaches the caller when the
-// caller asks for that chunk, after every chunk before it, and nothing of it
-// is handed out. The thread ends before the object does.
+// With one reader, the reads are exactly those of the plain loop of
+// THash::TransformStream: the same sizes in the same order, ending at the
+// same read (after the first short read, or once `limit` bytes are in or a
+// read returns nothing). A read that raises ends the reading; its exception
+// reaches the caller when the caller asks for that chunk, after every chunk
+// before it, and nothing of it is handed out. The threads end before the
+// object does.
 //
-// The arrays form a small ring that is reused, so that the bytes the reader
+// A file can have several readers, each through a stream of its own over
+// the same file: reader r reads the chunks r, r + n, r + 2n, ... at their
+// places from where the stream stood at the start. One thread's copy from
+// the system's cache is slower than a fast hash takes the bytes. The caller
+// still gets the chunks of the plain loop in its order; a chunk that comes
+// back short is the last one read ahead, and should the caller ask for more
+// (a bounded read that met the end early), the reads go on in the caller's
+// thread from where that chunk ended, as the plain loop's would. The
+// position of the caller's stream is then left undefined: the caller owns
+// the file and closes it.
+//
+// The arrays form a small ring that is reused, so that the bytes a reader
 // copies in are still in the cache when the hash reads them. Each side first
-// spins briefly on the other's counter and only then sleeps: a chunk takes a
+// spins briefly on the other's progress and only then sleeps: a chunk takes a
 // few microseconds, about what a sleep and a wake-up cost.
 #pragma once
 
 #include "platform/DynArray.h"
+#include "platform/FileStream.h"
 #include "platform/Stream.h"
 
 #include <atomic>
@@ -22,15 +35,25 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 class TReadAhead {
 public:
+    // Opens another stream over the same file with a position of its own, or raises.
+    using TOpener = std::function<std::unique_ptr<TStream>()>;
+
+    // Opens `file` again (TFileStream::OpenAgain) for each further reader.
+    static TOpener OpenerOf(TFileStream& file);
+
     // limit -1: read until a read returns fewer than `chunk` bytes. `slots`
     // arrays of `chunk` bytes (at least 2) hold the chunks read ahead.
-    TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots);
+    // `openAnother`, if given, makes the streams of further readers; where it
+    // raises, or the machine has few processors, fewer readers read.
+    TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots, const TOpener& openAnother = {});
     ~TReadAhead();
     TReadAhead(const TReadAhead&) = delete;
     TReadAhead& operator=(const TReadAhead&) = delete;
@@ -41,42 +64,64 @@ public:
     const TBytes& Next(int32_t& count);
 
     // For a caller that stops before the reads end (its hash raised): ends
-    // the reading and moves the stream back over what was read ahead and
-    // never handed out, so that its position is that of the plain loop.
+    // the reading, and with one reader moves the stream back over what was
+    // read ahead and never handed out, so that its position is that of the
+    // plain loop.
     void GiveBack();
 
+    // How many threads read (for tests).
+    int32_t Readers() const { return static_cast<int32_t>(readers_.size()); }
+
 private:
+    static constexpr uint64_t kNoLast = UINT64_MAX;
+
     struct Slot {
         TBytes bytes;
         int32_t count = 0;
         std::exception_ptr error;
+        std::atomic<uint64_t> holds{0}; // the number + 1 of the chunk it holds, 0 for none
+    };
+    struct Reader {
+        TStream* stream = nullptr;
+        std::unique_ptr<TStream> owned;
+        std::atomic<uint64_t> wakeAt{0}; // a sleeping reader goes on once this many slots are released
+        std::atomic<bool> sleeps{false};
+        std::thread thread;
     };
 
-    void ReadAll();
+    void OpenReaders(const TOpener& openAnother);
+    void ReadAll(Reader& reader, uint64_t first);
+    bool ReadChunk(Reader& reader, uint64_t number, int64_t& total); // true: it is the last chunk
+    void MarkLast(uint64_t number);
     void Stop();
-    bool ReaderMayGo(uint64_t free) const; // at least `free` slots are free, or stop
-    bool CallerMayGo(uint64_t filled) const; // at least `filled` slots are in, or the last is
+    bool ReaderMayGo(uint64_t number, uint64_t free) const; // `free` slots from `number` are free, or stop
+    bool CallerMayGo(uint64_t filled) const; // `filled` chunks from the next are in, or the last is
+    void WakeReaders();
     template <class Ready>
-    void Wait(std::atomic<bool>& waits, std::chrono::microseconds yieldTime, Ready ready);
-    void Wake(const std::atomic<bool>& waits);
-    Slot& SlotAt(uint64_t number) { return slots_[number % slots_.size()]; }
+    void Wait(std::atomic<bool>& sleeps, std::chrono::microseconds yieldTime, Ready ready);
+    void Wake(const std::atomic<bool>& sleeps);
+    Slot& SlotAt(uint64_t number) { return slots_[number % slotCount_]; }
+    const Slot& SlotAt(uint64_t number) const { return slots_[number % slotCount_]; }
 
     TStream& stream_;
     const int32_t chunk_;
     const int64_t limit_;
-    std::vector<Slot> slots_;
+    const uint64_t slotCount_;
+    std::unique_ptr<Slot[]> slots_;
     const uint64_t batch_; // how many slots a sleeping side waits for
-    // Counted from the start, each written by one side only. The reader
-    // fills slot `read_` once fewer than all slots lie between `released_`
-    // and it; the caller holds the slots from `released_` to `handedOut_`.
-    std::atomic<uint64_t> read_{0}; // slots filled by the reader
-    std::atomic<uint64_t> handedOut_{0}; // slots handed to the caller
-    std::atomic<uint64_t> released_{0}; // slots the caller is done with
-    std::atomic<bool> finished_{false}; // the reader made its last read
+    int64_t start_ = 0; // the stream's position at the start, for several readers
+    std::vector<std::unique_ptr<Reader>> readers_;
+    // The reader of chunk `number` fills its slot once the caller has
+    // released the chunk `number - slots` that the slot held before; the
+    // caller holds the chunks from `released_` to `handedOut_`.
+    std::atomic<uint64_t> handedOut_{0}; // chunks handed to the caller
+    std::atomic<uint64_t> released_{0}; // chunks the caller is done with
+    std::atomic<uint64_t> last_{kNoLast}; // the number of the last chunk read ahead, once known
+    int64_t handedBytes_ = 0; // the bytes handed out, for reads in the caller's thread
+    bool readsInCaller_ = false; // several readers stopped short and the caller reads on
+    const TBytes none_;
     std::atomic<bool> stopping_{false};
-    std::atomic<bool> readerSleeps_{false};
     std::atomic<bool> callerSleeps_{false};
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::thread reader_;
 };

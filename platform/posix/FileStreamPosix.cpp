@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 
 #include <cerrno>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +35,7 @@ std::string ErrnoText() { return SystemErrorMessage(errno); }
 } // namespace
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
-    : fileName_(fileName), handle_(std::make_unique<Handle>())
+    : fileName_(fileName), handle_(std::make_unique<Handle>()), mode_(mode)
 {
     handle_->fd = ::open(fileName.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
     if (handle_->fd < 0) {
@@ -42,6 +43,24 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
             throw EFCreateError(Format(SFCreateErrorEx, {fileName, ErrnoText()}));
         throw EFOpenError(Format(SFOpenErrorEx, {fileName, ErrnoText()}));
     }
+}
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode, std::unique_ptr<Handle> handle)
+    : fileName_(fileName), handle_(std::move(handle)), mode_(mode)
+{
+}
+
+std::unique_ptr<TFileStream> TFileStream::OpenAgain() const
+{
+    // Opening the descriptor's own entry gives a new open file description
+    // (a position of its own) of the same file, even after a rename.
+    const std::string self = "/proc/self/fd/" + std::to_string(handle_->fd);
+    auto handle = std::make_unique<Handle>();
+    handle->fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle->fd < 0)
+        throw EFOpenError(Format(SFOpenErrorEx, {fileName_, ErrnoText()}));
+    return std::unique_ptr<TFileStream>(
+        new TFileStream(fileName_, uint16_t(fmOpenRead | (mode_ & 0x00F0)), std::move(handle)));
 }
 
 TFileStream::~TFileStream()

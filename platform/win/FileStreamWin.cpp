@@ -45,7 +45,7 @@ std::string LastErrorText() { return SystemErrorMessage(static_cast<int32_t>(Get
 } // namespace
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
-    : fileName_(fileName), handle_(std::make_unique<Handle>())
+    : fileName_(fileName), handle_(std::make_unique<Handle>()), mode_(mode)
 {
     const std::wstring path = ToLongPath(fileName);
     const bool create = (mode & fmCreate) == fmCreate;
@@ -57,6 +57,24 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
             throw EFCreateError(Format(SFCreateErrorEx, {fileName, LastErrorText()}));
         throw EFOpenError(Format(SFOpenErrorEx, {fileName, LastErrorText()}));
     }
+}
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode, std::unique_ptr<Handle> handle)
+    : fileName_(fileName), handle_(std::move(handle)), mode_(mode)
+{
+}
+
+std::unique_ptr<TFileStream> TFileStream::OpenAgain() const
+{
+    // ReOpenFile opens the file behind the handle, not the name: a file
+    // renamed or replaced meanwhile is not read. A synchronous handle takes
+    // one read at a time, so readers in parallel need handles of their own.
+    const uint16_t mode = uint16_t(fmOpenRead | (mode_ & 0x00F0));
+    auto handle = std::make_unique<Handle>();
+    handle->file = ReOpenFile(handle_->file, GENERIC_READ, ShareFlags(mode), 0);
+    if (handle->file == INVALID_HANDLE_VALUE)
+        throw EFOpenError(Format(SFOpenErrorEx, {fileName_, LastErrorText()}));
+    return std::unique_ptr<TFileStream>(new TFileStream(fileName_, mode, std::move(handle)));
 }
 
 TFileStream::~TFileStream()

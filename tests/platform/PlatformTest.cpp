@@ -157,6 +157,44 @@ TEST(FileStreamTest, CreateWriteSeekAndRead)
     EXPECT_EQ(in.Read(buffer, 4), 0);
 }
 
+// A second stream over an open file reads that file, even once another
+// file has taken its name, and moves on its own.
+TEST(FileStreamTest, OpeningAgainReadsTheOpenFileWithAPositionOfItsOwn)
+{
+    TempFolder folder;
+    const std::string file = folder.WriteFile("first.bin", BytesOf("0123456789"));
+    TFileStream first(file, fmOpenRead | fmShareDenyWrite);
+    first.Seek(2, TSeekOrigin::soBeginning);
+#ifndef _WIN32 // Windows does not rename an open file that denies others writing
+    std::filesystem::rename(PathFromUtf8(file), folder.Path() / "moved.bin");
+    folder.WriteFile("first.bin", BytesOf("abcdefghij"));
+#endif
+    const std::unique_ptr<TFileStream> second = first.OpenAgain();
+    EXPECT_EQ(second->FileName(), file);
+    EXPECT_EQ(second->GetPosition(), 0);
+    char buffer[4] = {};
+    EXPECT_EQ(second->Read(buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_EQ(first.GetPosition(), 2);
+    EXPECT_EQ(first.Read(buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "234");
+}
+
+#ifdef _WIN32
+TEST(FileStreamTest, AFileOpenedExclusivelyCannotBeOpenedAgain)
+{
+    TempFolder folder;
+    const std::string file = folder.WriteFile("only.bin", BytesOf("0123456789"));
+    TFileStream only(file, fmOpenRead | fmShareExclusive);
+    try {
+        only.OpenAgain();
+        FAIL() << "no exception";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message().rfind("Cannot open file \"" + file + "\". ", 0), 0u) << e.Message();
+    }
+}
+#endif
+
 TEST(FileStreamTest, OpeningAMissingFileRaisesWithTheName)
 {
     TempFolder folder;

@@ -1,0 +1,211 @@
+// Reading ahead with one reader and with several: the caller gets the chunks,
+// the counts and the errors of the plain loop either way.
+#include "hash/core/HkReadAhead.h"
+#include "platform/Exception.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kChunk = 4096;
+
+// A file's bytes that several streams read, each with its own position; it
+// records every read and can fail, or come back short once, at an offset.
+struct TFileImage {
+    explicit TFileImage(int32_t size) : bytes(TestBytes(size, 3)) {}
+    TBytes bytes;
+    int64_t failAt = -1;
+    int64_t shortAt = -1;
+    int32_t shortCount = 0;
+    int32_t streams = 0;
+    std::mutex mutex;
+    std::vector<int64_t> readOffsets;
+};
+
+class TImageStream final : public TStream {
+public:
+    explicit TImageStream(TFileImage& image) : image_(image)
+    {
+        const std::lock_guard<std::mutex> lock(image_.mutex);
+        ++image_.streams;
+    }
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        const std::lock_guard<std::mutex> lock(image_.mutex);
+        image_.readOffsets.push_back(position_);
+        if (position_ == image_.failAt)
+            throw EReadError("Stream read error");
+        int64_t n = std::clamp<int64_t>(image_.bytes.Length() - position_, 0, count);
+        if (position_ == image_.shortAt) {
+            n = image_.shortCount;
+            image_.shortAt = -1;
+        }
+        std::copy_n(image_.bytes.Data() + position_, n, static_cast<uint8_t*>(buffer));
+        position_ += n;
+        return static_cast<int32_t>(n);
+    }
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        position_ = origin == TSeekOrigin::soBeginning ? offset
+                    : origin == TSeekOrigin::soCurrent ? position_ + offset
+                                                       : image_.bytes.Length() + offset;
+        return position_;
+    }
+    int64_t GetSize() override { return image_.bytes.Length(); }
+    void SetSize(int64_t) override {}
+
+private:
+    TFileImage& image_;
+    int64_t position_ = 0;
+};
+
+struct TOutcome {
+    std::vector<int32_t> counts;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    bool operator==(const TOutcome&) const = default;
+};
+
+// The caller's loop of THash::TransformStream over the chunks handed out:
+// of the last chunk of a bounded read only the bytes up to the bound count.
+TOutcome Drain(TReadAhead& reader, int64_t limit)
+{
+    TOutcome outcome;
+    try {
+        int64_t total = 0;
+        for (;;) {
+            int32_t n;
+            const TBytes& chunk = reader.Next(n);
+            outcome.counts.push_back(n);
+            const int64_t fed = limit < 0 ? n : std::min<int64_t>(n, limit - total);
+            outcome.bytes.insert(outcome.bytes.end(), chunk.Data(), chunk.Data() + fed);
+            total += n;
+            if (limit < 0 ? n != kChunk : total >= limit || n == 0)
+                break;
+        }
+    } catch (const EReadError& e) {
+        outcome.error = e.Message();
+    }
+    return outcome;
+}
+
+struct TCase {
+    const char* name;
+    int32_t size;
+    int64_t start;
+    int64_t limit;
+    int64_t failAt; // offset of the failing read, -1 for none
+    int64_t shortAt; // offset of the read that comes back short once
+    int32_t shortCount;
+};
+
+const TCase kCases[] = {
+    {"to the end", 40 * kChunk + 1234, 0, -1, -1, -1, 0},
+    {"to an end on a chunk edge", 16 * kChunk, 0, -1, -1, -1, 0},
+    {"bounded from an offset", 40 * kChunk, 7, 20 * kChunk + 5, -1, -1, 0},
+    {"bounded, nothing", 40 * kChunk, 0, 0, -1, -1, 0},
+    {"a read that fails", 40 * kChunk, 0, -1, 25 * kChunk, -1, 0},
+    {"a short read, to the end", 40 * kChunk, 0, -1, -1, 10 * kChunk, 100},
+    {"a short read, bounded", 40 * kChunk, 3, 30 * kChunk, -1, 10 * kChunk + 3, 100},
+};
+
+TOutcome ReadAll(const TCase& c, bool severalReaders, int32_t* readers = nullptr, TFileImage* seen = nullptr)
+{
+    TFileImage image(c.size);
+    image.failAt = c.failAt;
+    image.shortAt = c.shortAt;
+    image.shortCount = c.shortCount;
+    TImageStream stream(image);
+    stream.Seek(c.start, TSeekOrigin::soBeginning);
+    TReadAhead::TOpener opener;
+    if (severalReaders)
+        opener = [&image] { return std::make_unique<TImageStream>(image); };
+    TReadAhead reader(stream, kChunk, c.limit, 9, opener);
+    if (readers)
+        *readers = reader.Readers();
+    TOutcome outcome = Drain(reader, c.limit);
+    if (seen) {
+        const std::lock_guard<std::mutex> lock(image.mutex);
+        seen->readOffsets = image.readOffsets;
+        seen->streams = image.streams;
+    }
+    return outcome;
+}
+
+TEST(ReadAheadTest, SeveralReadersHandOutWhatOneReaderDoes)
+{
+    for (const TCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const TOutcome one = ReadAll(c, false);
+        int32_t readers = 0;
+        const TOutcome several = ReadAll(c, true, &readers);
+        EXPECT_EQ(several, one);
+        if (std::thread::hardware_concurrency() >= 3) {
+            EXPECT_GT(readers, 1);
+        }
+        // What one reader hands out is the plain loop's (the framework's tests show its reads).
+        const TBytes data = TestBytes(c.size, 3);
+        const int64_t end = c.limit < 0 ? c.size : c.start + c.limit;
+        if (c.failAt < 0 && c.shortAt < 0) {
+            EXPECT_EQ(one.bytes, std::vector<uint8_t>(data.Data() + c.start, data.Data() + end));
+        }
+        if (c.failAt >= 0) {
+            EXPECT_EQ(one.error, "Stream read error");
+        }
+    }
+}
+
+// Several readers read each chunk once at its place, and nothing past a
+// bounded read's end.
+TEST(ReadAheadTest, SeveralReadersReadEachChunkAtItsPlace)
+{
+    const TCase c = kCases[2];
+    TFileImage seen(0);
+    ReadAll(c, true, nullptr, &seen);
+    std::vector<int64_t> offsets = seen.readOffsets;
+    std::sort(offsets.begin(), offsets.end());
+    std::vector<int64_t> expected;
+    for (int64_t i = 0; i * kChunk < c.limit; ++i)
+        expected.push_back(c.start + i * kChunk);
+    EXPECT_EQ(offsets, expected);
+    if (std::thread::hardware_concurrency() >= 3) {
+        EXPECT_GT(seen.streams, 1);
+    }
+}
+
+TEST(ReadAheadTest, AnOpenerThatFailsLeavesOneReader)
+{
+    TFileImage image(20 * kChunk + 9);
+    TImageStream stream(image);
+    TReadAhead reader(stream, kChunk, -1, 9,
+                      []() -> std::unique_ptr<TStream> { throw EFOpenError("Cannot open file \"x\". denied"); });
+    EXPECT_EQ(reader.Readers(), 1);
+    const TOutcome outcome = Drain(reader, -1);
+    EXPECT_EQ(outcome.bytes, std::vector<uint8_t>(image.bytes.Data(), image.bytes.Data() + image.bytes.Length()));
+}
+
+// A caller that stops early (its hash raised) ends every reader.
+TEST(ReadAheadTest, ACallerThatStopsEarlyEndsTheReaders)
+{
+    TFileImage image(200 * kChunk);
+    TImageStream stream(image);
+    {
+        TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
+        int32_t n;
+        reader.Next(n);
+        reader.GiveBack();
+    }
+    const std::lock_guard<std::mutex> lock(image.mutex);
+    EXPECT_LT(image.readOffsets.size(), 200u);
+}
+
+} // namespace
