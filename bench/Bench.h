@@ -44,6 +44,13 @@ inline constexpr size_t kBenchChunk = 64 * 1024;
 inline constexpr size_t kBenchMessage = 1024 * 1024;
 inline constexpr int64_t kBenchFileSize = 256ll * 1024 * 1024;
 
+// Some peers' hand-written AVX-512 code returns with the upper parts of the
+// vector registers still in use; SSE-encoded code that runs next (ours on
+// the narrowed roads) then waits on them at every register it writes (our
+// 128-bit CRC folding ran at 4.9 instead of 11.6 GB/s after ISA-L). Every
+// benchmark starts by clearing them.
+void ClearUpperVectorState();
+
 // The 1 MiB of reproducible bytes that every in-memory row hashes.
 const TBytes& BenchMessage();
 // A file of kBenchFileSize bytes (the message repeated), made at first use

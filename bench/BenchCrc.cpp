@@ -27,6 +27,7 @@ using Sum = std::function<uint64_t(const uint8_t* data, size_t length)>;
 void Register(const std::string& name, Sum sum, bool folding = true)
 {
     benchmark::RegisterBenchmark(("crc/" + name).c_str(), [=](benchmark::State& state) {
+        ClearUpperVectorState();
         const bool previous = AllowCrcFolding(folding);
         for (auto _ : state)
             benchmark::DoNotOptimize(sum(BenchMessage().Data(), kBenchMessage));
@@ -50,6 +51,7 @@ void RegisterTableRow(const std::string& name, Sum ours, const std::string& peer
 {
     const auto inMemory = [](Sum sum) {
         return [sum](benchmark::State& state) {
+            ClearUpperVectorState();
             for (auto _ : state)
                 benchmark::DoNotOptimize(sum(BenchMessage().Data(), kBenchMessage));
             state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
@@ -57,6 +59,7 @@ void RegisterTableRow(const std::string& name, Sum ours, const std::string& peer
     };
     const auto onFile = [](std::function<uint64_t(const std::string&)> sum) {
         return [sum](benchmark::State& state) {
+            ClearUpperVectorState();
             const std::string& file = BenchFile();
             for (auto _ : state)
                 benchmark::DoNotOptimize(sum(file));

@@ -25,12 +25,31 @@
 #include <string>
 #include <unistd.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#if defined(__x86_64__)
+namespace {
+__attribute__((target("avx"))) void ZeroUpper() { _mm256_zeroupper(); }
+} // namespace
+#endif
+
+void ClearUpperVectorState()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx"))
+        ZeroUpper();
+#endif
+}
+
 namespace {
 
 bool benchFileMade = false;
 
 void ReadFloor(benchmark::State& state)
 {
+    ClearUpperVectorState();
     std::vector<uint8_t> chunk(kBenchChunk);
     BenchFile(); // made before the clock starts
     for (auto _ : state) {
@@ -121,6 +140,7 @@ void RegisterBenchmarks(const std::vector<BenchRow>& rows)
 {
     for (const BenchRow& row : rows) {
         benchmark::RegisterBenchmark(("memory/" + row.name + "/ours").c_str(), [row](benchmark::State& state) {
+            ClearUpperVectorState();
             const Ref<IHash> hash = row.ours();
             const TBytes& data = BenchMessage();
             for (auto _ : state) {
@@ -133,6 +153,7 @@ void RegisterBenchmarks(const std::vector<BenchRow>& rows)
         })->UseRealTime();
         if (row.peer)
             benchmark::RegisterBenchmark(("memory/" + row.name + "/peer").c_str(), [row](benchmark::State& state) {
+                ClearUpperVectorState();
                 for (auto _ : state)
                     row.peer(BenchMessage().Data(), kBenchMessage);
                 state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
@@ -143,6 +164,7 @@ void RegisterBenchmarks(const std::vector<BenchRow>& rows)
     benchmark::RegisterBenchmark("file/read-floor", ReadFloor)->UseRealTime();
     for (const BenchRow& row : rows)
         benchmark::RegisterBenchmark(("file/" + row.name + "/ours").c_str(), [row](benchmark::State& state) {
+            ClearUpperVectorState();
             const Ref<IHash> hash = row.ours();
             const std::string& file = BenchFile();
             for (auto _ : state)
