@@ -12,15 +12,11 @@ constexpr int32_t kStateWords = 17;
 constexpr int32_t kStages = 32;
 constexpr int32_t kStageWords = 8;
 
-uint32_t* StageAt(const THashKitMatrixUInt32Array& stages, int32_t index)
-{
-    return stages[index & (kStages - 1)].Data();
-}
 } // namespace
 
 TPanama::TPanama()
     : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages),
-      Step(HkCpuFeatures::Has(HkCpuFeatures::AVX512) ? hkpanama::StepAvx512 : hkpanama::StepPortable)
+      Run(HkCpuFeatures::Has(HkCpuFeatures::AVX512) ? hkpanama::RunAvx512 : hkpanama::RunPortable)
 {
     for (auto& stage : Stages)
         stage = THashKitUInt32Array(kStageWords);
@@ -106,66 +102,84 @@ namespace {
     out[16] = p16 ^ p0 ^ p3;
 }
 
-// One step on the 17 words of `state`: `bufferIn` goes into the first stage,
-// `stateIn` into words 1 to 8. No written array overlaps another, so the
-// compiler may keep the words in registers across the stores.
-[[gnu::always_inline]] inline void StepWords(uint32_t* __restrict state, uint32_t* __restrict theta,
-                                             const uint32_t* __restrict bufferIn, const uint32_t* __restrict stateIn,
-                                             uint32_t* __restrict first, uint32_t* __restrict feedback,
-                                             const uint32_t* __restrict ahead)
+// `count` steps with the state in locals: pushes of the blocks at `blocks`
+// when `Push`, pulls otherwise.
+template <bool Push>
+[[gnu::always_inline]] inline void RunSteps(hkpanama::TRun& run, const uint8_t* blocks, int32_t count)
 {
     uint32_t a[kStateWords];
+    uint32_t out[kStateWords];
 #pragma GCC unroll 17
     for (int32_t i = 0; i < kStateWords; ++i)
-        a[i] = state[i];
-    GammaPiThetaOf(a, theta);
+        a[i] = run.State[i];
+    int32_t tap = run.Tap;
+    for (int32_t n = 0; n < count; ++n) {
+        tap = (tap - 1) & (kStages - 1);
+        uint32_t* first = run.Stages[tap];
+        uint32_t* feedback = run.Stages[(tap + 25) & (kStages - 1)];
+        const uint32_t* ahead = run.Stages[(tap + 17) & (kStages - 1)];
+        // A push takes the message words into buffer and state; a pull
+        // takes words 1 to 8 of the state before the step into the buffer
+        // and the stage n + 5 into the state.
+        uint32_t toBuffer[kStageWords];
+        uint32_t toState[kStageWords];
+        if constexpr (Push) {
 #pragma GCC unroll 8
-    for (int32_t j = 0; j < kStageWords; ++j)
-        feedback[j] ^= first[(j + 2) % kStageWords];
+            for (int32_t j = 0; j < kStageWords; ++j)
+                toBuffer[j] = toState[j] = ReadUInt32LE(blocks, 32 * n + 4 * j);
+        } else {
+            const uint32_t* pullSource = run.Stages[(tap + 5) & (kStages - 1)];
 #pragma GCC unroll 8
-    for (int32_t j = 0; j < kStageWords; ++j)
-        first[j] ^= bufferIn[j];
-    state[0] = theta[0] ^ 1;
+            for (int32_t j = 0; j < kStageWords; ++j) {
+                toBuffer[j] = a[1 + j];
+                toState[j] = pullSource[j];
+            }
+        }
+        GammaPiThetaOf(a, out);
 #pragma GCC unroll 8
-    for (int32_t j = 0; j < kStageWords; ++j) {
-        state[1 + j] = theta[1 + j] ^ stateIn[j];
-        state[9 + j] = theta[9 + j] ^ ahead[j];
+        for (int32_t j = 0; j < kStageWords; ++j)
+            feedback[j] ^= first[(j + 2) % kStageWords];
+#pragma GCC unroll 8
+        for (int32_t j = 0; j < kStageWords; ++j)
+            first[j] ^= toBuffer[j];
+        a[0] = out[0] ^ 1;
+#pragma GCC unroll 8
+        for (int32_t j = 0; j < kStageWords; ++j) {
+            a[1 + j] = out[1 + j] ^ toState[j];
+            a[9 + j] = out[9 + j] ^ ahead[j];
+        }
     }
+#pragma GCC unroll 17
+    for (int32_t i = 0; i < kStateWords; ++i)
+        run.State[i] = a[i];
+    if (Push && count > 0)
+        std::copy_n(out, kStateWords, run.Theta);
+    run.Tap = tap;
 }
 
 } // namespace
 
-void hkpanama::StepPortable(const TStepWords& words, const uint8_t* block)
+void hkpanama::RunPortable(TRun& run, const uint8_t* blocks, int32_t count)
 {
-    uint32_t toBuffer[kStageWords];
-    if (!block) {
-        // A pull: the buffer takes words 1 to 8 of the state before the step
-        // and the state takes the stage `PullSource`.
-        std::copy_n(words.State + 1, kStageWords, toBuffer);
-        StepWords(words.State, words.Theta, toBuffer, words.PullSource, words.First, words.Feedback, words.Ahead);
-        return;
-    }
-    // A push: the message words go into both.
-#pragma GCC unroll 8
-    for (int32_t j = 0; j < kStageWords; ++j)
-        toBuffer[j] = ReadUInt32LE(block, 4 * j);
-    StepWords(words.State, words.Theta, toBuffer, toBuffer, words.First, words.Feedback, words.Ahead);
-    WipeMemory(toBuffer, sizeof toBuffer);
+    if (blocks)
+        RunSteps<true>(run, blocks, count);
+    else
+        RunSteps<false>(run, blocks, count);
 }
 
-void TPanama::StepAtNewTap(uint32_t* theta, const uint8_t* block)
+void TPanama::RunSteps(const uint8_t* blocks, int32_t count)
 {
-    Tap = (Tap - 1) & (kStages - 1);
-    const hkpanama::TStepWords words{State.Data(),
-                                     theta,
-                                     StageAt(Stages, Tap),
-                                     StageAt(Stages, Tap + 25),
-                                     StageAt(Stages, Tap + 17),
-                                     StageAt(Stages, Tap + 5)};
-    Step(words, block);
+    uint32_t* stages[kStages];
+    for (int32_t i = 0; i < kStages; ++i)
+        stages[i] = Stages[i].Data();
+    hkpanama::TRun run{State.Data(), Theta.Data(), stages, Tap};
+    Run(run, blocks, count);
+    Tap = run.Tap;
 }
 
-void TPanama::TransformBlock(const uint8_t* data, int32_t, int32_t index) { StepAtNewTap(Theta.Data(), data + index); }
+void TPanama::TransformBlock(const uint8_t* data, int32_t, int32_t index) { RunSteps(data + index, 1); }
+
+void TPanama::TransformBlocks(const uint8_t* data, int32_t index, int32_t count) { RunSteps(data + index, count); }
 
 void TPanama::Finish()
 {
@@ -173,9 +187,7 @@ void TPanama::Finish()
     TBytes pad(padLength);
     pad[0] = 0x01;
     TransformBytes(pad, 0, padLength);
-    uint32_t out[kStateWords];
-    for (int32_t i = 0; i < 32; ++i)
-        StepAtNewTap(out, nullptr);
+    RunSteps(nullptr, 32);
 }
 
 TBytes TPanama::GetResult()
