@@ -12,11 +12,19 @@ constexpr int32_t kStateWords = 17;
 constexpr int32_t kStages = 32;
 constexpr int32_t kStageWords = 8;
 
+hkpanama::RunFunction ChooseRun()
+{
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
+        return hkpanama::RunAvx512;
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2))
+        return hkpanama::RunAvx2;
+    return hkpanama::RunPortable;
+}
 } // namespace
 
 TPanama::TPanama()
     : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages),
-      Run(HkCpuFeatures::Has(HkCpuFeatures::AVX512) ? hkpanama::RunAvx512 : hkpanama::RunPortable)
+      Run(ChooseRun())
 {
     for (auto& stage : Stages)
         stage = THashKitUInt32Array(kStageWords);

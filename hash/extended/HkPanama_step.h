@@ -25,6 +25,7 @@ struct TRun {
 // run; `run` holds it again at the end.
 using RunFunction = void (*)(TRun& run, const uint8_t* blocks, int32_t count);
 void RunPortable(TRun& run, const uint8_t* blocks, int32_t count);
+void RunAvx2(TRun& run, const uint8_t* blocks, int32_t count);
 void RunAvx512(TRun& run, const uint8_t* blocks, int32_t count);
 
 } // namespace hkpanama
