@@ -22,9 +22,7 @@ hkpanama::RunFunction ChooseRun()
 }
 } // namespace
 
-TPanama::TPanama()
-    : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages),
-      Run(ChooseRun())
+TPanama::TPanama() : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages), Run(ChooseRun())
 {
     for (auto& stage : Stages)
         stage = THashKitUInt32Array(kStageWords);

@@ -39,7 +39,8 @@ inline __m256i FirstFour(const TWords& v) { return _mm256_blend_epi32(_mm256_sll
 
 inline __m256i Rotate(__m256i x, __m256i left)
 {
-    return _mm256_or_si256(_mm256_sllv_epi32(x, left), _mm256_srlv_epi32(x, _mm256_sub_epi32(_mm256_set1_epi32(32), left)));
+    return _mm256_or_si256(_mm256_sllv_epi32(x, left),
+                           _mm256_srlv_epi32(x, _mm256_sub_epi32(_mm256_set1_epi32(32), left)));
 }
 
 // Gamma of `s`, complemented when `s` is plain (see above).
@@ -63,14 +64,14 @@ inline TWords GammaPiTheta(const TWords& s)
                    Gamma<Complemented>(s.Word0, s.Low, s2)};
 
     // Pi: p[k] = g[7k mod 17] rotated left by k(k + 1)/2 mod 32; p[0] = g[0].
-    const __m256i pLow = Rotate(
-        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(g.Low, _mm256_setr_epi32(6, 0, 3, 0, 0, 7, 0, 4)),
-                           _mm256_permutevar8x32_epi32(g.High, _mm256_setr_epi32(0, 5, 0, 2, 0, 0, 6, 0)), 0x4A),
-        _mm256_setr_epi32(1, 3, 6, 10, 15, 21, 28, 4));
-    const __m256i pHigh = Rotate(
-        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(g.Low, _mm256_setr_epi32(0, 1, 0, 0, 5, 0, 2, 0)),
-                           _mm256_permutevar8x32_epi32(g.High, _mm256_setr_epi32(3, 0, 0, 7, 0, 4, 0, 1)), 0xAD),
-        _mm256_setr_epi32(13, 23, 2, 14, 27, 9, 24, 8));
+    const __m256i pLow =
+        Rotate(_mm256_blend_epi32(_mm256_permutevar8x32_epi32(g.Low, _mm256_setr_epi32(6, 0, 3, 0, 0, 7, 0, 4)),
+                                  _mm256_permutevar8x32_epi32(g.High, _mm256_setr_epi32(0, 5, 0, 2, 0, 0, 6, 0)), 0x4A),
+               _mm256_setr_epi32(1, 3, 6, 10, 15, 21, 28, 4));
+    const __m256i pHigh =
+        Rotate(_mm256_blend_epi32(_mm256_permutevar8x32_epi32(g.Low, _mm256_setr_epi32(0, 1, 0, 0, 5, 0, 2, 0)),
+                                  _mm256_permutevar8x32_epi32(g.High, _mm256_setr_epi32(3, 0, 0, 7, 0, 4, 0, 1)), 0xAD),
+               _mm256_setr_epi32(13, 23, 2, 14, 27, 9, 24, 8));
     const TWords p{pLow, pHigh, g.Word0};
 
     // Theta: out[i] = p[i] ^ p[i + 1] ^ p[i + 4]; p[i + 4] for i = 1 .. 8 is
@@ -111,8 +112,8 @@ template <bool Complemented, bool Push>
     out = GammaPiTheta<Complemented>(s);
 
     const __m256i firstWords = Load(first);
-    Store(feedback, _mm256_xor_si256(Load(feedback),
-                                     _mm256_permutevar8x32_epi32(firstWords, _mm256_setr_epi32(2, 3, 4, 5, 6, 7, 0, 1))));
+    Store(feedback, _mm256_xor_si256(Load(feedback), _mm256_permutevar8x32_epi32(
+                                                         firstWords, _mm256_setr_epi32(2, 3, 4, 5, 6, 7, 0, 1))));
     Store(first, _mm256_xor_si256(firstWords, toBuffer));
 
     s = TWords{_mm256_xor_si256(out.Low, toState), _mm256_xor_si256(out.High, Load(ahead)),
@@ -122,7 +123,8 @@ template <bool Complemented, bool Push>
 template <bool Push>
 [[gnu::always_inline]] inline void RunSteps(TRun& run, const uint8_t* blocks, int32_t count)
 {
-    TWords s{Load(run.State + 1), Load(run.State + 9), _mm256_setr_epi32(static_cast<int32_t>(run.State[0]), 0, 0, 0, 0, 0, 0, 0)};
+    TWords s{Load(run.State + 1), Load(run.State + 9),
+             _mm256_setr_epi32(static_cast<int32_t>(run.State[0]), 0, 0, 0, 0, 0, 0, 0)};
     TWords out{};
     int32_t tap = run.Tap;
     int32_t n = 0;

@@ -69,8 +69,7 @@ inline __m512i Next1(__m512i x, __m512i y) { return _mm512_alignr_epi32(y, x, 1)
     const __m512i input =
         Pick(_mm512_zextsi256_si512(toState), _mm512_setr_epi32(8, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22),
              _mm512_zextsi256_si512(aheadWords));
-    a = _mm512_ternarylogic_epi32(out, input, _mm512_setr_epi32(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-                                  kXor3);
+    a = _mm512_ternarylogic_epi32(out, input, _mm512_setr_epi32(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), kXor3);
     // Word 16: lane 0 of out16 with ahead[7]; the other lanes are never read.
     a16 = _mm512_xor_si512(out16, _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int32_t>(ahead[7]))));
 }
