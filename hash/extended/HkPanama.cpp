@@ -12,15 +12,17 @@ constexpr int32_t kStateWords = 17;
 constexpr int32_t kStages = 32;
 constexpr int32_t kStageWords = 8;
 
-uint32_t* StageAt(const THashKitMatrixUInt32Array& stages, int32_t index)
+hkpanama::RunFunction ChooseRun()
 {
-    return stages[index & (kStages - 1)].Data();
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
+        return hkpanama::RunAvx512;
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2))
+        return hkpanama::RunAvx2;
+    return hkpanama::RunPortable;
 }
 } // namespace
 
-TPanama::TPanama()
-    : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages),
-      Step(HkCpuFeatures::Has(HkCpuFeatures::AVX512) ? hkpanama::StepAvx512 : hkpanama::StepPortable)
+TPanama::TPanama() : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages), Run(ChooseRun())
 {
     for (auto& stage : Stages)
         stage = THashKitUInt32Array(kStageWords);
@@ -48,124 +50,96 @@ Ref<IHash> TPanama::Clone()
 
 namespace {
 
-// Gamma, pi and theta of the state `a` into `out`, written out: gamma
-// g[i] = a[i] ^ (a[i+1] | ~a[i+2]); pi p[k] = g[7k mod 17] rotated left by
-// k(k+1)/2 mod 32; theta out[i] = p[i] ^ p[i+1] ^ p[i+4] (indexes mod 17).
-[[gnu::always_inline]] inline void GammaPiThetaOf(const uint32_t* a, uint32_t* out)
+// Pi takes word j of gamma to word 5j mod 17 (5 * 7 = 1 mod 17, so p[k] =
+// g[7k mod 17]) and rotates word k left by k(k + 1)/2 mod 32.
+constexpr int32_t PiPosition(int32_t j) { return 5 * j % kStateWords; }
+constexpr int32_t PiRotation(int32_t k) { return k * (k + 1) / 2 % 32; }
+
+// Makes the compiler store `words` here and read them back from memory
+// afterwards. Carried in registers, the 17 words of gamma's input and of
+// theta's input, each read three times, left too few registers and cost
+// more spills than reading the words from memory where they are needed.
+template <class T>
+[[gnu::always_inline]] inline void KeepInMemory(T& words)
 {
-    const uint32_t g0 = a[0] ^ (a[1] | ~a[2]);
-    const uint32_t g1 = a[1] ^ (a[2] | ~a[3]);
-    const uint32_t g2 = a[2] ^ (a[3] | ~a[4]);
-    const uint32_t g3 = a[3] ^ (a[4] | ~a[5]);
-    const uint32_t g4 = a[4] ^ (a[5] | ~a[6]);
-    const uint32_t g5 = a[5] ^ (a[6] | ~a[7]);
-    const uint32_t g6 = a[6] ^ (a[7] | ~a[8]);
-    const uint32_t g7 = a[7] ^ (a[8] | ~a[9]);
-    const uint32_t g8 = a[8] ^ (a[9] | ~a[10]);
-    const uint32_t g9 = a[9] ^ (a[10] | ~a[11]);
-    const uint32_t g10 = a[10] ^ (a[11] | ~a[12]);
-    const uint32_t g11 = a[11] ^ (a[12] | ~a[13]);
-    const uint32_t g12 = a[12] ^ (a[13] | ~a[14]);
-    const uint32_t g13 = a[13] ^ (a[14] | ~a[15]);
-    const uint32_t g14 = a[14] ^ (a[15] | ~a[16]);
-    const uint32_t g15 = a[15] ^ (a[16] | ~a[0]);
-    const uint32_t g16 = a[16] ^ (a[0] | ~a[1]);
-    const uint32_t p0 = g0;
-    const uint32_t p1 = std::rotl(g7, 1);
-    const uint32_t p2 = std::rotl(g14, 3);
-    const uint32_t p3 = std::rotl(g4, 6);
-    const uint32_t p4 = std::rotl(g11, 10);
-    const uint32_t p5 = std::rotl(g1, 15);
-    const uint32_t p6 = std::rotl(g8, 21);
-    const uint32_t p7 = std::rotl(g15, 28);
-    const uint32_t p8 = std::rotl(g5, 4);
-    const uint32_t p9 = std::rotl(g12, 13);
-    const uint32_t p10 = std::rotl(g2, 23);
-    const uint32_t p11 = std::rotl(g9, 2);
-    const uint32_t p12 = std::rotl(g16, 14);
-    const uint32_t p13 = std::rotl(g6, 27);
-    const uint32_t p14 = std::rotl(g13, 9);
-    const uint32_t p15 = std::rotl(g3, 24);
-    const uint32_t p16 = std::rotl(g10, 8);
-    out[0] = p0 ^ p1 ^ p4;
-    out[1] = p1 ^ p2 ^ p5;
-    out[2] = p2 ^ p3 ^ p6;
-    out[3] = p3 ^ p4 ^ p7;
-    out[4] = p4 ^ p5 ^ p8;
-    out[5] = p5 ^ p6 ^ p9;
-    out[6] = p6 ^ p7 ^ p10;
-    out[7] = p7 ^ p8 ^ p11;
-    out[8] = p8 ^ p9 ^ p12;
-    out[9] = p9 ^ p10 ^ p13;
-    out[10] = p10 ^ p11 ^ p14;
-    out[11] = p11 ^ p12 ^ p15;
-    out[12] = p12 ^ p13 ^ p16;
-    out[13] = p13 ^ p14 ^ p0;
-    out[14] = p14 ^ p15 ^ p1;
-    out[15] = p15 ^ p16 ^ p2;
-    out[16] = p16 ^ p0 ^ p3;
+    asm("" : "+m"(words));
 }
 
-// One step on the 17 words of `state`: `bufferIn` goes into the first stage,
-// `stateIn` into words 1 to 8. No written array overlaps another, so the
-// compiler may keep the words in registers across the stores.
-[[gnu::always_inline]] inline void StepWords(uint32_t* __restrict state, uint32_t* __restrict theta,
-                                             const uint32_t* __restrict bufferIn, const uint32_t* __restrict stateIn,
-                                             uint32_t* __restrict first, uint32_t* __restrict feedback,
-                                             const uint32_t* __restrict ahead)
+// `count` steps: pushes of the blocks at `blocks` when `Push`, pulls otherwise.
+template <bool Push>
+[[gnu::always_inline]] inline void RunSteps(hkpanama::TRun& run, const uint8_t* blocks, int32_t count)
 {
     uint32_t a[kStateWords];
+    uint32_t p[kStateWords];
+    std::copy_n(run.State, kStateWords, a);
+    int32_t tap = run.Tap;
+    for (int32_t n = 0; n < count; ++n) {
+        KeepInMemory(a);
+        tap = (tap - 1) & (kStages - 1);
+        uint32_t* first = run.Stages[tap];
+        uint32_t* feedback = run.Stages[(tap + 25) & (kStages - 1)];
+        const uint32_t* ahead = run.Stages[(tap + 17) & (kStages - 1)];
+        const uint8_t* block = blocks + (Push ? 32 * n : 0);
+        const uint32_t* pullSource = run.Stages[(tap + 5) & (kStages - 1)];
+
+        // Gamma g[j] = a[j] ^ (a[j + 1] | ~a[j + 2]), then pi.
 #pragma GCC unroll 17
-    for (int32_t i = 0; i < kStateWords; ++i)
-        a[i] = state[i];
-    GammaPiThetaOf(a, theta);
+        for (int32_t j = 0; j < kStateWords; ++j) {
+            const uint32_t g = a[j] ^ (a[(j + 1) % kStateWords] | ~a[(j + 2) % kStateWords]);
+            p[PiPosition(j)] = std::rotl(g, PiRotation(PiPosition(j)));
+        }
+        KeepInMemory(p);
+
+        // The buffer: a push takes the message words, a pull words 1 to 8
+        // of the state before the step.
 #pragma GCC unroll 8
-    for (int32_t j = 0; j < kStageWords; ++j)
-        feedback[j] ^= first[(j + 2) % kStageWords];
+        for (int32_t j = 0; j < kStageWords; ++j)
+            feedback[j] ^= first[(j + 2) % kStageWords];
 #pragma GCC unroll 8
-    for (int32_t j = 0; j < kStageWords; ++j)
-        first[j] ^= bufferIn[j];
-    state[0] = theta[0] ^ 1;
+        for (int32_t j = 0; j < kStageWords; ++j)
+            first[j] ^= Push ? ReadUInt32LE(block, 4 * j) : a[1 + j];
+
+        // Theta out[i] = p[i] ^ p[i + 1] ^ p[i + 4], and the new state: a
+        // push takes the message words into words 1 to 8, a pull the stage
+        // n + 5.
+        a[0] = p[0] ^ p[1] ^ p[4] ^ 1;
 #pragma GCC unroll 8
-    for (int32_t j = 0; j < kStageWords; ++j) {
-        state[1 + j] = theta[1 + j] ^ stateIn[j];
-        state[9 + j] = theta[9 + j] ^ ahead[j];
+        for (int32_t j = 0; j < kStageWords; ++j) {
+            a[1 + j] = p[1 + j] ^ p[2 + j] ^ p[5 + j] ^ (Push ? ReadUInt32LE(block, 4 * j) : pullSource[j]);
+            a[9 + j] = p[9 + j] ^ p[(10 + j) % kStateWords] ^ p[(13 + j) % kStateWords] ^ ahead[j];
+        }
     }
+    std::copy_n(a, kStateWords, run.State);
+    if (Push && count > 0) {
+        for (int32_t i = 0; i < kStateWords; ++i)
+            run.Theta[i] = p[i] ^ p[(i + 1) % kStateWords] ^ p[(i + 4) % kStateWords];
+    }
+    run.Tap = tap;
 }
 
 } // namespace
 
-void hkpanama::StepPortable(const TStepWords& words, const uint8_t* block)
+void hkpanama::RunPortable(TRun& run, const uint8_t* blocks, int32_t count)
 {
-    uint32_t toBuffer[kStageWords];
-    if (!block) {
-        // A pull: the buffer takes words 1 to 8 of the state before the step
-        // and the state takes the stage `PullSource`.
-        std::copy_n(words.State + 1, kStageWords, toBuffer);
-        StepWords(words.State, words.Theta, toBuffer, words.PullSource, words.First, words.Feedback, words.Ahead);
-        return;
-    }
-    // A push: the message words go into both.
-#pragma GCC unroll 8
-    for (int32_t j = 0; j < kStageWords; ++j)
-        toBuffer[j] = ReadUInt32LE(block, 4 * j);
-    StepWords(words.State, words.Theta, toBuffer, toBuffer, words.First, words.Feedback, words.Ahead);
-    WipeMemory(toBuffer, sizeof toBuffer);
+    if (blocks)
+        RunSteps<true>(run, blocks, count);
+    else
+        RunSteps<false>(run, blocks, count);
 }
 
-void TPanama::StepAtNewTap(uint32_t* theta, const uint8_t* block)
+void TPanama::RunSteps(const uint8_t* blocks, int32_t count)
 {
-    Tap = (Tap - 1) & (kStages - 1);
-    const hkpanama::TStepWords words{State.Data(),
-                                     theta,
-                                     StageAt(Stages, Tap),
-                                     StageAt(Stages, Tap + 25),
-                                     StageAt(Stages, Tap + 17),
-                                     StageAt(Stages, Tap + 5)};
-    Step(words, block);
+    uint32_t* stages[kStages];
+    for (int32_t i = 0; i < kStages; ++i)
+        stages[i] = Stages[i].Data();
+    hkpanama::TRun run{State.Data(), Theta.Data(), stages, Tap};
+    Run(run, blocks, count);
+    Tap = run.Tap;
 }
 
-void TPanama::TransformBlock(const uint8_t* data, int32_t, int32_t index) { StepAtNewTap(Theta.Data(), data + index); }
+void TPanama::TransformBlock(const uint8_t* data, int32_t, int32_t index) { RunSteps(data + index, 1); }
+
+void TPanama::TransformBlocks(const uint8_t* data, int32_t index, int32_t count) { RunSteps(data + index, count); }
 
 void TPanama::Finish()
 {
@@ -173,9 +147,7 @@ void TPanama::Finish()
     TBytes pad(padLength);
     pad[0] = 0x01;
     TransformBytes(pad, 0, padLength);
-    uint32_t out[kStateWords];
-    for (int32_t i = 0; i < 32; ++i)
-        StepAtNewTap(out, nullptr);
+    RunSteps(nullptr, 32);
 }
 
 TBytes TPanama::GetResult()

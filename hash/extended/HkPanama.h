@@ -15,16 +15,17 @@ public:
 protected:
     void Finish() override;
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
+    void TransformBlocks(const uint8_t* data, int32_t index, int32_t count) override;
     TBytes GetResult() override;
 
 private:
-    // Moves the tap one stage back and runs one step there.
-    void StepAtNewTap(uint32_t* theta, const uint8_t* block);
+    // `count` pushes of the blocks at `blocks`, or `count` pulls when null.
+    void RunSteps(const uint8_t* blocks, int32_t count);
 
     THashKitUInt32Array State;
     THashKitUInt32Array Theta;
     THashKitMatrixUInt32Array Stages;
     int32_t Tap = 0;
-    // The fastest step this processor allows, chosen when the object is made.
-    hkpanama::StepFunction Step;
+    // The fastest run of steps this processor allows, chosen when the object is made.
+    hkpanama::RunFunction Run;
 };

@@ -14,7 +14,7 @@ namespace {
 
 using namespace HkCpuFeatures;
 
-const uint32_t kPaths[] = {0, AVX512, ~0u};
+const uint32_t kPaths[] = {0, AVX2, AVX512, ~0u};
 
 std::string Hex(const Ref<IHash>& hash, const TBytes& data) { return ToLowerHex(hash->ComputeBytes(data)->GetBytes()); }
 
