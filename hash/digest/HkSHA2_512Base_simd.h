@@ -31,16 +31,31 @@ inline uint64_t Sigma0(uint64_t x) { return std::rotr(x, 28) ^ std::rotr(x, 34) 
 inline uint64_t Sigma1(uint64_t x) { return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41); }
 inline uint64_t Ch(uint64_t x, uint64_t y, uint64_t z) { return z ^ (x & (y ^ z)); }
 
-// One round. Maj(a, b, c) = b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b
-// is the next round's b ^ c, carried in `bc`; c itself is not needed.
-[[gnu::always_inline]] inline void Round(uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h, uint64_t kw,
-                  uint64_t& bc)
+// Makes the compiler take x as computed here, so that it keeps the order of
+// the additions around it.
+[[gnu::always_inline]] inline void Pin(uint64_t& x) { __asm__("" : "+r"(x)); }
+
+// One round. Maj(a, b, c) = (a & (b ^ c)) + (b & c), the two parts having no
+// bit in common; this round's a ^ b and a & b are the next round's b ^ c and
+// b & c, carried in `bxc` and `bnc`, so c itself is not needed.
+// The additions go in the order that keeps both chains of the rounds short:
+// e's successor adds Sigma1(e) last, to a sum of the earlier terms; a's
+// adds Sigma0(a) last, to a sum of the rest (T1 as the new e minus d).
+[[gnu::always_inline]] inline void Round(uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, uint64_t g,
+                                         uint64_t& h, uint64_t kw, uint64_t& bxc, uint64_t& bnc)
 {
-    h += kw + Sigma1(e) + Ch(e, f, g);
-    d += h;
-    const uint64_t ab = a ^ b;
-    h += Sigma0(a) + (b ^ (ab & bc));
-    bc = ab;
+    uint64_t p = bnc - d;
+    uint64_t t = h + kw + d;
+    Pin(t);
+    t += Ch(e, f, g);
+    Pin(t);
+    d = t + Sigma1(e);
+    p += d;
+    p += a & bxc;
+    Pin(p);
+    h = p + Sigma0(a);
+    bxc = a ^ b;
+    bnc = a & b;
 }
 
 // w_[i] holds the pairs W[t - 16 + 2i], W[t - 15 + 2i] of both blocks for
@@ -98,25 +113,25 @@ private:
 // ahead. J = (t / 2) % 8 names the schedule's registers of those words.
 template <bool Expand, int32_t J, class S>
 [[gnu::always_inline]] inline void EightRounds(uint64_t& a, uint64_t& b, uint64_t& c, uint64_t& d, uint64_t& e, uint64_t& f, uint64_t& g,
-                        uint64_t& h, uint64_t& bc, S& s, const uint64_t* kw, int32_t t)
+                        uint64_t& h, uint64_t& bxc, uint64_t& bnc, S& s, const uint64_t* kw, int32_t t)
 {
     kw += S::Slot(t);
     if (Expand)
         s.template Step<J>(t + 16);
-    Round(a, b, d, e, f, g, h, kw[S::Slot(0)], bc);
-    Round(h, a, c, d, e, f, g, kw[S::Slot(1)], bc);
+    Round(a, b, d, e, f, g, h, kw[S::Slot(0)], bxc, bnc);
+    Round(h, a, c, d, e, f, g, kw[S::Slot(1)], bxc, bnc);
     if (Expand)
         s.template Step<J + 1>(t + 18);
-    Round(g, h, b, c, d, e, f, kw[S::Slot(2)], bc);
-    Round(f, g, a, b, c, d, e, kw[S::Slot(3)], bc);
+    Round(g, h, b, c, d, e, f, kw[S::Slot(2)], bxc, bnc);
+    Round(f, g, a, b, c, d, e, kw[S::Slot(3)], bxc, bnc);
     if (Expand)
         s.template Step<J + 2>(t + 20);
-    Round(e, f, h, a, b, c, d, kw[S::Slot(4)], bc);
-    Round(d, e, g, h, a, b, c, kw[S::Slot(5)], bc);
+    Round(e, f, h, a, b, c, d, kw[S::Slot(4)], bxc, bnc);
+    Round(d, e, g, h, a, b, c, kw[S::Slot(5)], bxc, bnc);
     if (Expand)
         s.template Step<J + 3>(t + 22);
-    Round(c, d, f, g, h, a, b, kw[S::Slot(6)], bc);
-    Round(b, c, e, f, g, h, a, kw[S::Slot(7)], bc);
+    Round(c, d, f, g, h, a, b, kw[S::Slot(6)], bxc, bnc);
+    Round(b, c, e, f, g, h, a, kw[S::Slot(7)], bxc, bnc);
 }
 
 // The 80 rounds of one block on K[t] + W[t] from kw[S::Slot(t)]; with
@@ -130,19 +145,19 @@ template <bool Expand, class S>
 {
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-    uint64_t bc = b ^ c;
+    uint64_t bxc = b ^ c, bnc = b & c;
     int32_t t = 0;
     if (Expand) {
 #pragma GCC unroll 1
         for (; t < 64; t += 16) {
-            EightRounds<true, 0>(a, b, c, d, e, f, g, h, bc, s, kw, t);
-            EightRounds<true, 4>(a, b, c, d, e, f, g, h, bc, s, kw, t + 8);
+            EightRounds<true, 0>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
+            EightRounds<true, 4>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t + 8);
         }
     }
 #pragma GCC unroll 1
     for (; t < 80; t += 16) {
-        EightRounds<false, 0>(a, b, c, d, e, f, g, h, bc, s, kw, t);
-        EightRounds<false, 4>(a, b, c, d, e, f, g, h, bc, s, kw, t + 8);
+        EightRounds<false, 0>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
+        EightRounds<false, 4>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t + 8);
     }
     state[0] += a;
     state[1] += b;
