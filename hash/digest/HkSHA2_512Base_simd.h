@@ -38,9 +38,9 @@ inline uint64_t Ch(uint64_t x, uint64_t y, uint64_t z) { return z ^ (x & (y ^ z)
 // One round. Maj(a, b, c) = (a & (b ^ c)) + (b & c), the two parts having no
 // bit in common; this round's a ^ b and a & b are the next round's b ^ c and
 // b & c, carried in `bxc` and `bnc`, so c itself is not needed.
-// The additions go in the order that keeps both chains of the rounds short:
-// e's successor adds Sigma1(e) last, to a sum of the earlier terms; a's
-// adds Sigma0(a) last, to a sum of the rest (T1 as the new e minus d).
+// The additions go in the order that keeps both chains of the rounds at four
+// steps: the new e adds Sigma1(e) last, to h + K + W + d + Ch(e, f, g); the
+// new a adds Sigma0(a) last, to the rest (T1 taken as the new e minus d).
 [[gnu::always_inline]] inline void Round(uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, uint64_t g,
                                          uint64_t& h, uint64_t kw, uint64_t& bxc, uint64_t& bnc)
 {
@@ -102,9 +102,9 @@ private:
         __asm__("" : "+m"(four));
     }
 
-    // The words apart from the object, which the compiler can then keep in
-    // registers.
     __m256i w_[8];
+    // The caller's array: with the stored words inside the object, the
+    // object's address would escape and w_ would live in memory.
     uint64_t* kw_;
 };
 
@@ -112,8 +112,9 @@ private:
 // kw[S::Slot(t)]; with `Expand` they also compute the eight words sixteen
 // ahead. J = (t / 2) % 8 names the schedule's registers of those words.
 template <bool Expand, int32_t J, class S>
-[[gnu::always_inline]] inline void EightRounds(uint64_t& a, uint64_t& b, uint64_t& c, uint64_t& d, uint64_t& e, uint64_t& f, uint64_t& g,
-                        uint64_t& h, uint64_t& bxc, uint64_t& bnc, S& s, const uint64_t* kw, int32_t t)
+[[gnu::always_inline]] inline void EightRounds(uint64_t& a, uint64_t& b, uint64_t& c, uint64_t& d, uint64_t& e,
+                                               uint64_t& f, uint64_t& g, uint64_t& h, uint64_t& bxc, uint64_t& bnc,
+                                               S& s, const uint64_t* kw, int32_t t)
 {
     kw += S::Slot(t);
     if (Expand)
