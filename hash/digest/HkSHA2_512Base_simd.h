@@ -108,31 +108,32 @@ private:
     uint64_t* kw_;
 };
 
+// Rounds t + k and t + k + 1 (k even) on K[t] + W[t] from kw[S::Slot(k)],
+// kw pointing at round t's words; with `Expand` they also compute the two
+// words sixteen ahead, I = ((t + k) / 2) % 8 naming their register.
+template <bool Expand, int32_t I, class S>
+[[gnu::always_inline]] inline void TwoRounds(uint64_t a, uint64_t b, uint64_t& c, uint64_t& d, uint64_t e, uint64_t f,
+                                             uint64_t& g, uint64_t& h, uint64_t& bxc, uint64_t& bnc, S& s,
+                                             const uint64_t* kw, int32_t t, int32_t k)
+{
+    if (Expand)
+        s.template Step<I>(t + k + 16);
+    Round(a, b, d, e, f, g, h, kw[S::Slot(k)], bxc, bnc);
+    Round(h, a, c, d, e, f, g, kw[S::Slot(k + 1)], bxc, bnc);
+}
+
 // Eight rounds from t on (a multiple of 8) on K[t] + W[t] from
-// kw[S::Slot(t)]; with `Expand` they also compute the eight words sixteen
-// ahead. J = (t / 2) % 8 names the schedule's registers of those words.
+// kw[S::Slot(t)]; J = (t / 2) % 8.
 template <bool Expand, int32_t J, class S>
 [[gnu::always_inline]] inline void EightRounds(uint64_t& a, uint64_t& b, uint64_t& c, uint64_t& d, uint64_t& e,
                                                uint64_t& f, uint64_t& g, uint64_t& h, uint64_t& bxc, uint64_t& bnc,
                                                S& s, const uint64_t* kw, int32_t t)
 {
     kw += S::Slot(t);
-    if (Expand)
-        s.template Step<J>(t + 16);
-    Round(a, b, d, e, f, g, h, kw[S::Slot(0)], bxc, bnc);
-    Round(h, a, c, d, e, f, g, kw[S::Slot(1)], bxc, bnc);
-    if (Expand)
-        s.template Step<J + 1>(t + 18);
-    Round(g, h, b, c, d, e, f, kw[S::Slot(2)], bxc, bnc);
-    Round(f, g, a, b, c, d, e, kw[S::Slot(3)], bxc, bnc);
-    if (Expand)
-        s.template Step<J + 2>(t + 20);
-    Round(e, f, h, a, b, c, d, kw[S::Slot(4)], bxc, bnc);
-    Round(d, e, g, h, a, b, c, kw[S::Slot(5)], bxc, bnc);
-    if (Expand)
-        s.template Step<J + 3>(t + 22);
-    Round(c, d, f, g, h, a, b, kw[S::Slot(6)], bxc, bnc);
-    Round(b, c, e, f, g, h, a, kw[S::Slot(7)], bxc, bnc);
+    TwoRounds<Expand, J>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t, 0);
+    TwoRounds<Expand, J + 1>(g, h, a, b, c, d, e, f, bxc, bnc, s, kw, t, 2);
+    TwoRounds<Expand, J + 2>(e, f, g, h, a, b, c, d, bxc, bnc, s, kw, t, 4);
+    TwoRounds<Expand, J + 3>(c, d, e, f, g, h, a, b, bxc, bnc, s, kw, t, 6);
 }
 
 // The 80 rounds of one block on K[t] + W[t] from kw[S::Slot(t)]; with
