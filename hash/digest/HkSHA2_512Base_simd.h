@@ -10,6 +10,11 @@
 // its own copy, compiled with its own instruction-set flags.
 #pragma once
 
+// GCC's scheduling before register allocation, bounded by register pressure,
+// orders the rounds' instructions so that the two chains of the rounds and
+// the schedule overlap better (a few per cent on the AVX2 path).
+#pragma GCC optimize("schedule-insns", "sched-pressure")
+
 #include "hash/digest/HkSHA2_512Base_compress.h"
 
 #include <bit>
