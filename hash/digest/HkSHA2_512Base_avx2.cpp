@@ -2,6 +2,10 @@
 // AVX2 shifts (no vector rotation before AVX-512); see HkSHA2_512Base_simd.h.
 #if defined(__x86_64__)
 
+// With the longer schedule of this file, the order of the scheduling before
+// register allocation serves better as it stands than rescheduled after it.
+#pragma GCC optimize("no-schedule-insns2")
+
 #include "hash/digest/HkSHA2_512Base_simd.h"
 
 namespace {
