@@ -10,6 +10,11 @@
 // its own copy, compiled with its own instruction-set flags.
 #pragma once
 
+// GCC's scheduling before register allocation, bounded by register pressure,
+// orders the rounds' instructions so that the two chains of the rounds and
+// the schedule overlap better (a few per cent on the AVX2 path).
+#pragma GCC optimize("schedule-insns", "sched-pressure")
+
 #include "hash/digest/HkSHA2_512Base_compress.h"
 
 #include <bit>
@@ -31,16 +36,31 @@ inline uint64_t Sigma0(uint64_t x) { return std::rotr(x, 28) ^ std::rotr(x, 34) 
 inline uint64_t Sigma1(uint64_t x) { return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41); }
 inline uint64_t Ch(uint64_t x, uint64_t y, uint64_t z) { return z ^ (x & (y ^ z)); }
 
-// One round. Maj(a, b, c) = b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b
-// is the next round's b ^ c, carried in `bc`; c itself is not needed.
-inline void Round(uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h, uint64_t kw,
-                  uint64_t& bc)
+// Makes the compiler take x as computed here, so that it keeps the order of
+// the additions around it.
+[[gnu::always_inline]] inline void Pin(uint64_t& x) { __asm__("" : "+r"(x)); }
+
+// One round. Maj(a, b, c) = (a & (b ^ c)) + (b & c), the two parts having no
+// bit in common; this round's a ^ b and a & b are the next round's b ^ c and
+// b & c, carried in `bxc` and `bnc`, so c itself is not needed.
+// The additions go in the order that keeps both chains of the rounds at four
+// steps: the new e adds Sigma1(e) last, to h + K + W + d + Ch(e, f, g); the
+// new a adds Sigma0(a) last, to the rest (T1 taken as the new e minus d).
+[[gnu::always_inline]] inline void Round(uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, uint64_t g,
+                                         uint64_t& h, uint64_t kw, uint64_t& bxc, uint64_t& bnc)
 {
-    h += kw + Sigma1(e) + Ch(e, f, g);
-    d += h;
-    const uint64_t ab = a ^ b;
-    h += Sigma0(a) + (b ^ (ab & bc));
-    bc = ab;
+    uint64_t p = bnc - d;
+    uint64_t t = h + kw + d;
+    Pin(t);
+    t += Ch(e, f, g);
+    Pin(t);
+    d = t + Sigma1(e);
+    p += d;
+    p += a & bxc;
+    Pin(p);
+    h = p + Sigma0(a);
+    bxc = a ^ b;
+    bnc = a & b;
 }
 
 // w_[i] holds the pairs W[t - 16 + 2i], W[t - 15 + 2i] of both blocks for
@@ -48,7 +68,8 @@ inline void Round(uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, u
 template <__m256i (*SmallSigma0)(__m256i), __m256i (*SmallSigma1)(__m256i)>
 class Schedule {
 public:
-    Schedule(const uint8_t* first, const uint8_t* second)
+    // kw: room for 2 * 80 words, aligned to 32 bytes.
+    Schedule(uint64_t* kw, const uint8_t* first, const uint8_t* second) : kw_(kw)
     {
         const __m256i swap = _mm256_broadcastsi128_si256(_mm_set_epi64x(0x08090A0B0C0D0E0FLL, 0x0001020304050607LL));
         for (int32_t i = 0; i < 8; ++i) {
@@ -58,21 +79,20 @@ public:
             Store(2 * i, w_[i]);
         }
     }
-    ~Schedule() { WipeWords(kw_, 2 * 80); }
 
-    // W[t] and W[t + 1] of both blocks for an even t from 16 on.
+    // W[t] and W[t + 1] of both blocks for an even t from 16 on, with
+    // I = (t / 2) % 8 known when compiling, so the words stay in registers.
+    template <int32_t I>
     void Step(int32_t t)
     {
-        const int32_t i = (t / 2) % 8;
-        const __m256i w15 = _mm256_alignr_epi8(w_[(i + 1) % 8], w_[i], 8);
-        const __m256i w7 = _mm256_alignr_epi8(w_[(i + 5) % 8], w_[(i + 4) % 8], 8);
-        w_[i] = _mm256_add_epi64(_mm256_add_epi64(w_[i], SmallSigma0(w15)),
-                                 _mm256_add_epi64(w7, SmallSigma1(w_[(i + 7) % 8])));
-        Store(t, w_[i]);
+        const __m256i w15 = _mm256_alignr_epi8(w_[(I + 1) % 8], w_[I], 8);
+        const __m256i w7 = _mm256_alignr_epi8(w_[(I + 5) % 8], w_[(I + 4) % 8], 8);
+        w_[I] = _mm256_add_epi64(_mm256_add_epi64(w_[I], SmallSigma0(w15)),
+                                 _mm256_add_epi64(w7, SmallSigma1(w_[(I + 7) % 8])));
+        Store(t, w_[I]);
     }
     // K[t] + W[t] of the first (0) or second (1) block sits at
-    // KW(block)[Slot(t)]: the words go in fours, a pair of each block.
-    const uint64_t* KW(int32_t block) const { return kw_ + 2 * block; }
+    // kw[2 * block + Slot(t)]: the words go in fours, a pair of each block.
     static constexpr int32_t Slot(int32_t t) { return 2 * t - t % 2; }
 
 private:
@@ -88,37 +108,63 @@ private:
     }
 
     __m256i w_[8];
-    alignas(32) uint64_t kw_[2 * 80];
+    // The caller's array: with the stored words inside the object, the
+    // object's address would escape and w_ would live in memory.
+    uint64_t* kw_;
 };
 
+// Rounds t + k and t + k + 1 (k even) on K[t] + W[t] from kw[S::Slot(k)],
+// kw pointing at round t's words; with `Expand` they also compute the two
+// words sixteen ahead, I = ((t + k) / 2) % 8 naming their register.
+template <bool Expand, int32_t I, class S>
+[[gnu::always_inline]] inline void TwoRounds(uint64_t a, uint64_t b, uint64_t& c, uint64_t& d, uint64_t e, uint64_t f,
+                                             uint64_t& g, uint64_t& h, uint64_t& bxc, uint64_t& bnc, S& s,
+                                             const uint64_t* kw, int32_t t, int32_t k)
+{
+    if (Expand)
+        s.template Step<I>(t + k + 16);
+    Round(a, b, d, e, f, g, h, kw[S::Slot(k)], bxc, bnc);
+    Round(h, a, c, d, e, f, g, kw[S::Slot(k + 1)], bxc, bnc);
+}
+
+// Eight rounds from t on (a multiple of 8) on K[t] + W[t] from
+// kw[S::Slot(t)]; J = (t / 2) % 8.
+template <bool Expand, int32_t J, class S>
+[[gnu::always_inline]] inline void EightRounds(uint64_t& a, uint64_t& b, uint64_t& c, uint64_t& d, uint64_t& e,
+                                               uint64_t& f, uint64_t& g, uint64_t& h, uint64_t& bxc, uint64_t& bnc,
+                                               S& s, const uint64_t* kw, int32_t t)
+{
+    kw += S::Slot(t);
+    TwoRounds<Expand, J>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t, 0);
+    TwoRounds<Expand, J + 1>(g, h, a, b, c, d, e, f, bxc, bnc, s, kw, t, 2);
+    TwoRounds<Expand, J + 2>(e, f, g, h, a, b, c, d, bxc, bnc, s, kw, t, 4);
+    TwoRounds<Expand, J + 3>(c, d, e, f, g, h, a, b, bxc, bnc, s, kw, t, 6);
+}
+
 // The 80 rounds of one block on K[t] + W[t] from kw[S::Slot(t)]; with
-// `Expand`, each group of eight rounds also computes the words of the group
-// two ahead.
+// `Expand`, the first 64 also compute the words sixteen ahead. The rounds
+// run as a loop of sixteen, after which every variable and schedule
+// register is back in its place: a fully unrolled compression does not fit
+// the processor's cache of decoded instructions, and the decoders alone
+// cannot keep up with the rounds.
 template <bool Expand, class S>
-inline void Rounds(uint64_t* state, S& s, const uint64_t* kw)
+[[gnu::always_inline]] inline void Rounds(uint64_t* state, S& s, const uint64_t* kw)
 {
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-    uint64_t bc = b ^ c;
-#pragma GCC unroll 10
-    for (int32_t t = 0; t < 80; t += 8) {
-        const bool step = Expand && t + 16 < 80;
-        if (step)
-            s.Step(t + 16);
-        Round(a, b, d, e, f, g, h, kw[S::Slot(t)], bc);
-        Round(h, a, c, d, e, f, g, kw[S::Slot(t + 1)], bc);
-        if (step)
-            s.Step(t + 18);
-        Round(g, h, b, c, d, e, f, kw[S::Slot(t + 2)], bc);
-        Round(f, g, a, b, c, d, e, kw[S::Slot(t + 3)], bc);
-        if (step)
-            s.Step(t + 20);
-        Round(e, f, h, a, b, c, d, kw[S::Slot(t + 4)], bc);
-        Round(d, e, g, h, a, b, c, kw[S::Slot(t + 5)], bc);
-        if (step)
-            s.Step(t + 22);
-        Round(c, d, f, g, h, a, b, kw[S::Slot(t + 6)], bc);
-        Round(b, c, e, f, g, h, a, kw[S::Slot(t + 7)], bc);
+    uint64_t bxc = b ^ c, bnc = b & c;
+    int32_t t = 0;
+    if (Expand) {
+#pragma GCC unroll 1
+        for (; t < 64; t += 16) {
+            EightRounds<true, 0>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
+            EightRounds<true, 4>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t + 8);
+        }
+    }
+#pragma GCC unroll 1
+    for (; t < 80; t += 16) {
+        EightRounds<false, 0>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
+        EightRounds<false, 4>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t + 8);
     }
     state[0] += a;
     state[1] += b;
@@ -135,13 +181,15 @@ inline void Rounds(uint64_t* state, S& s, const uint64_t* kw)
 template <__m256i (*SmallSigma0)(__m256i), __m256i (*SmallSigma1)(__m256i)>
 inline void CompressWith(uint64_t* state, const uint8_t* blocks, int32_t count)
 {
+    alignas(32) uint64_t kw[2 * 80];
     for (; count > 0; count -= 2, blocks += 2 * 128) {
         const bool pair = count >= 2;
-        Schedule<SmallSigma0, SmallSigma1> s(blocks, pair ? blocks + 128 : blocks);
-        Rounds<true>(state, s, s.KW(0));
+        Schedule<SmallSigma0, SmallSigma1> s(kw, blocks, pair ? blocks + 128 : blocks);
+        Rounds<true>(state, s, kw);
         if (pair)
-            Rounds<false>(state, s, s.KW(1));
+            Rounds<false>(state, s, kw + 2);
     }
+    WipeWords(kw, 2 * 80);
 }
 
 } // namespace
