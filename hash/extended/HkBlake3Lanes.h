@@ -69,14 +69,28 @@ constexpr Blake3Schedule MakeBlake3Schedule()
 
 constexpr Blake3Schedule kBlake3Schedule = MakeBlake3Schedule();
 
+// The value of x, hidden from the compiler's reordering of additions.
+template <class V>
+inline V Settled(V x)
+{
+    if constexpr (sizeof(V) == sizeof(uint32_t))
+        __asm__("" : "+r"(x));
+    else
+        __asm__("" : "+v"(x));
+    return x;
+}
+
+// The message word joins a before b does: b is the last value of the step
+// before to be ready, so only one addition waits for it. Left alone, the
+// compiler adds b and the message word first, and two additions wait.
 template <class L, class V>
 inline void Blake3G(V& a, V& b, V& c, V& d, V x, V y)
 {
-    a = L::Add(L::Add(a, b), x);
+    a = L::Add(Settled(L::Add(a, x)), b);
     d = L::Rotr16(L::Xor(d, a));
     c = L::Add(c, d);
     b = L::Rotr12(L::Xor(b, c));
-    a = L::Add(L::Add(a, b), y);
+    a = L::Add(Settled(L::Add(a, y)), b);
     d = L::Rotr8(L::Xor(d, a));
     c = L::Add(c, d);
     b = L::Rotr7(L::Xor(b, c));
