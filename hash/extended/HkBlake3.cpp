@@ -63,8 +63,10 @@ void HashInputsPortable(const TBlake3Inputs& inputs, uint8_t* out)
         std::copy(inputs.KeyWords, inputs.KeyWords + 8, record.ChainingValue);
         record.Counter = inputs.Counter + static_cast<uint64_t>(i) * inputs.CounterStep;
         record.BlockLength = Blake3::BlockLength;
-        const bool held = inputs.HoldBackLast && i == inputs.Count - 1;
-        for (int32_t b = 0; b < inputs.Blocks - (held ? 1 : 0); ++b) {
+        const bool held = inputs.HeldValue && i == inputs.Count - 1;
+        for (int32_t b = 0; b < inputs.Blocks; ++b) {
+            if (held && b == inputs.Blocks - 1)
+                WordsToBytes(record.ChainingValue, 8, inputs.HeldValue);
             BytesToWords(inputs.Input + i * stride + static_cast<size_t>(b) * Blake3::BlockLength, 16, record.Block);
             record.Flags =
                 inputs.Flags | (b == 0 ? inputs.StartFlags : 0) | (b == inputs.Blocks - 1 ? inputs.EndFlags : 0);
@@ -91,14 +93,14 @@ void HashInputs(TBlake3Inputs inputs, uint8_t* out)
         {HkCpuFeatures::SSE41, 4, Blake3HashLanesSse41},
     };
     const size_t stride = static_cast<size_t>(inputs.Blocks) * Blake3::BlockLength;
-    const bool holdBackLast = inputs.HoldBackLast;
+    uint8_t* const heldValue = inputs.HeldValue;
     int32_t remaining = inputs.Count;
     for (const Path& path : paths) {
         if (remaining <= path.lanes / 2 || !HkCpuFeatures::Has(path.features))
             continue;
         while (remaining > path.lanes / 2) {
             inputs.Count = std::min(remaining, path.lanes);
-            inputs.HoldBackLast = holdBackLast && inputs.Count == remaining;
+            inputs.HeldValue = inputs.Count == remaining ? heldValue : nullptr;
             path.hash(inputs, out);
             inputs.Input += static_cast<size_t>(inputs.Count) * stride;
             inputs.Counter += static_cast<uint64_t>(inputs.Count) * inputs.CounterStep;
@@ -107,7 +109,7 @@ void HashInputs(TBlake3Inputs inputs, uint8_t* out)
         }
     }
     inputs.Count = remaining;
-    inputs.HoldBackLast = holdBackLast;
+    inputs.HeldValue = heldValue;
     HashInputsPortable(inputs, out);
 }
 
@@ -252,6 +254,7 @@ void TBlake3::Initialize()
 {
     ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), 0, BaseFlags);
     OutputReader = TBlake3OutputReader{};
+    ChunkValueKnown = false;
     for (const THashKitUInt32Array& entry : Stack)
         std::fill(entry.begin(), entry.end(), 0u);
     CompletedChunks = 0;
@@ -263,25 +266,25 @@ void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
     const uint8_t* p = data.Data() + index;
     int32_t n = length;
     while (n > 0) {
-        if (ChunkState.ChunkByteCount == Blake3::ChunkLength) {
-            uint8_t cv[kCvBytes], work[kCvBytes];
-            uint32_t words[8];
-            ChainingValue(ChunkState.Output(), words);
-            WordsToBytes(words, 8, cv);
-            MergeChunkValues(cv, work, 1);
-            ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), CompletedChunks, BaseFlags);
-        }
-        // Whole chunks take the parallel path. The input's last chunk stays
-        // in the chunk state, as Update would leave it, with its last block
-        // not yet compressed: it may turn out to be the root.
-        if (ChunkState.ChunkByteCount == 0 && n > Blake3::ChunkLength) {
+        // A complete chunk in the chunk state is not the last one now.
+        const bool chunkComplete = ChunkState.ChunkByteCount == Blake3::ChunkLength;
+        if ((chunkComplete || ChunkState.ChunkByteCount == 0) && n > Blake3::ChunkLength) {
+            // Whole chunks take the parallel path, and their values join the
+            // tree together with the complete chunk's. The input's last chunk
+            // stays in the chunk state, as Update would leave it, with its
+            // last block not yet compressed: it may turn out to be the root.
             const int32_t chunks = n / Blake3::ChunkLength;
             const bool endsWithChunk = n % Blake3::ChunkLength == 0;
-            AddChunks(p, chunks, endsWithChunk);
+            AddChunks(p, chunks, endsWithChunk, chunkComplete);
             p += chunks * Blake3::ChunkLength;
             n -= chunks * Blake3::ChunkLength;
             if (!endsWithChunk)
-                ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), CompletedChunks, BaseFlags);
+                StartChunk();
+        } else if (chunkComplete) {
+            uint8_t value[2 * kCvBytes], work[2 * kCvBytes];
+            ChunkStateValue(value + kCvBytes);
+            MergeChunkValues(value + kCvBytes, work + kCvBytes, 1);
+            StartChunk();
         }
         const int32_t take = std::min(Blake3::ChunkLength - ChunkState.ChunkByteCount, n);
         ChunkState.Update(p, take);
@@ -290,27 +293,60 @@ void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
     }
 }
 
-void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast)
+void TBlake3::StartChunk()
 {
-    uint8_t values[kMaxBatch * kCvBytes], work[kMaxBatch * kCvBytes];
+    ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), CompletedChunks, BaseFlags);
+    ChunkValueKnown = false;
+}
+
+void TBlake3::ChunkStateValue(uint8_t* value)
+{
+    if (ChunkValueKnown) {
+        std::memcpy(value, ChunkValue, kCvBytes);
+        return;
+    }
+    uint32_t words[8];
+    ChainingValue(ChunkState.Output(), words);
+    WordsToBytes(words, 8, value);
+}
+
+void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast, bool afterChunkState)
+{
+    // Each array has room in front for a stack entry (MergeChunkValues) and
+    // for the value of the complete chunk in the chunk state.
+    uint8_t valueSpace[(kMaxBatch + 2) * kCvBytes], workSpace[(kMaxBatch + 2) * kCvBytes];
+    uint8_t* const values = valueSpace + kCvBytes;
+    uint8_t* const work = workSpace + kCvBytes;
+    int32_t leading = 0;
+    if (afterChunkState) {
+        ChunkStateValue(values);
+        leading = 1;
+    }
     while (count > 0) {
         const int32_t batch = std::min(count, kMaxBatch);
         const bool holdBack = holdBackLast && batch == count;
-        HashInputs({data, batch, kBlocksPerChunk, KeyWords.Data(), CompletedChunks, 1, BaseFlags, Blake3::ChunkStart,
-                    Blake3::ChunkEnd, holdBack},
-                   values);
+        const uint64_t firstChunk = CompletedChunks + static_cast<uint64_t>(leading);
+        uint8_t* const chunkValues = values + leading * kCvBytes;
+        uint8_t held[kCvBytes];
+        HashInputs({data, batch, kBlocksPerChunk, KeyWords.Data(), firstChunk, 1, BaseFlags, Blake3::ChunkStart,
+                    Blake3::ChunkEnd, holdBack ? held : nullptr},
+                   chunkValues);
         if (holdBack) {
-            // The chunk state of the last chunk after all but its last block.
-            const uint64_t counter = CompletedChunks + static_cast<uint64_t>(batch - 1);
-            ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), counter, BaseFlags);
+            // The chunk state of the last chunk after all but its last
+            // block, and the value the chunk will have if it is not the root.
+            ChunkState =
+                TBlake3ChunkState::Create(KeyWords.Data(), firstChunk + static_cast<uint64_t>(batch - 1), BaseFlags);
             ChunkState.Record.Flags = BaseFlags; // its first block is compressed
-            BytesToWords(values + (batch - 1) * kCvBytes, 8, ChunkState.Record.ChainingValue);
+            BytesToWords(held, 8, ChunkState.Record.ChainingValue);
             const uint8_t* lastBlock = data + batch * Blake3::ChunkLength - Blake3::BlockLength;
             std::memcpy(ChunkState.Buffer, lastBlock, Blake3::BlockLength);
             ChunkState.BufferPos = Blake3::BlockLength;
             ChunkState.ChunkByteCount = Blake3::ChunkLength;
+            std::memcpy(ChunkValue, chunkValues + (batch - 1) * kCvBytes, kCvBytes);
+            ChunkValueKnown = true;
         }
-        MergeChunkValues(values, work, holdBack ? batch - 1 : batch);
+        MergeChunkValues(values, work, leading + (holdBack ? batch - 1 : batch));
+        leading = 0;
         data += static_cast<size_t>(batch) * Blake3::ChunkLength;
         count -= batch;
     }
@@ -318,31 +354,26 @@ void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast)
 
 // The binary-counter rule applied to many chunks at once, level by level:
 // at each level, a first value whose left sibling waits in the stack merges
-// with it, the following values merge in pairs (in parallel), and an unpaired
-// last value waits in the stack for its right sibling.
+// with it, the following values merge in pairs, all of them in parallel, and
+// an unpaired last value waits in the stack for its right sibling. The
+// waiting sibling is written in front of the first value, so `values` and
+// `work` each need room for one value before them.
 void TBlake3::MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count)
 {
     const uint64_t added = static_cast<uint64_t>(count);
     uint64_t position = CompletedChunks; // the subtree index of values[0] at this level
     for (int32_t level = 0; count > 0; ++level, position >>= 1) {
-        const uint32_t* stackEntry = Stack[level].Data();
-        int32_t produced = 0;
-        const uint8_t* rest = values;
+        uint8_t* first = values;
         if (position & 1) {
-            uint32_t right[8], parent[8];
-            BytesToWords(values, 8, right);
-            ChainingValue(Blake3ParentOutput(stackEntry, right, KeyWords.Data(), BaseFlags), parent);
-            WordsToBytes(parent, 8, work);
-            produced = 1;
-            rest += kCvBytes;
-            --count;
+            first -= kCvBytes;
+            WordsToBytes(Stack[level].Data(), 8, first);
+            ++count;
         }
         const int32_t pairs = count / 2;
-        HashInputs({rest, pairs, 1, KeyWords.Data(), 0, 0, BaseFlags | Blake3::Parent, 0, 0, false},
-                   work + produced * kCvBytes);
+        HashInputs({first, pairs, 1, KeyWords.Data(), 0, 0, BaseFlags | Blake3::Parent, 0, 0, nullptr}, work);
         if (count % 2 == 1)
-            BytesToWords(rest + 2 * pairs * kCvBytes, 8, Stack[level].Data());
-        count = produced + pairs;
+            BytesToWords(first + 2 * pairs * kCvBytes, 8, Stack[level].Data());
+        count = pairs;
         std::swap(values, work);
     }
     CompletedChunks += added;
@@ -378,6 +409,8 @@ Ref<IHash> TBlake3::Clone()
 {
     const Ref<TBlake3> clone(new TBlake3(GetHashSize(), KeyWords, BaseFlags, KeyWordsTag{}));
     clone->ChunkState = ChunkState;
+    std::memcpy(clone->ChunkValue, ChunkValue, sizeof ChunkValue);
+    clone->ChunkValueKnown = ChunkValueKnown;
     clone->OutputReader = OutputReader;
     clone->Stack = CloneMatrixUInt32(Stack);
     clone->CompletedChunks = CompletedChunks;

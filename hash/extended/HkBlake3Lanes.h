@@ -37,9 +37,10 @@ struct TBlake3Inputs {
     uint32_t Flags; // on every block
     uint32_t StartFlags; // added on the first block
     uint32_t EndFlags; // added on the last block
-    // The last input stops before its last block, which its chunk state
-    // keeps: its value is the chaining value after the other blocks.
-    bool HoldBackLast;
+    // When not empty: the 32 bytes where the last input's chaining value
+    // before its last block goes, for a chunk state that keeps that block.
+    // Its complete chaining value is written with the others all the same.
+    uint8_t* HeldValue;
 };
 
 // Write the 32-byte chaining values of up to 4, 8 or 16 inputs to `out`.
@@ -151,7 +152,7 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     for (int32_t i = 0; i < 8; ++i)
         h[i] = L::Set1(inputs.KeyWords[i]);
     for (int32_t b = 0; b < inputs.Blocks; ++b) {
-        if (b == inputs.Blocks - 1 && inputs.HoldBackLast)
+        if (b == inputs.Blocks - 1 && inputs.HeldValue)
             for (int32_t i = 0; i < 8; ++i)
                 L::StoreLanes(held[i], h[i]);
         uint32_t flags = inputs.Flags;
@@ -185,12 +186,15 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     // Back to one chaining value per input, written little-endian.
     for (int32_t i = 0; i < 8; ++i)
         L::StoreLanes(words[i], h[i]);
-    for (int32_t lane = 0; lane < inputs.Count; ++lane) {
-        const auto& value = inputs.HoldBackLast && lane == inputs.Count - 1 ? held : words;
+    const auto write = [](const uint32_t (&value)[8][count], int32_t lane, uint8_t* to) {
         for (int32_t i = 0; i < 8; ++i)
             for (int32_t k = 0; k < 4; ++k)
-                out[32 * lane + 4 * i + k] = static_cast<uint8_t>(value[i][lane] >> (8 * k));
-    }
+                to[4 * i + k] = static_cast<uint8_t>(value[i][lane] >> (8 * k));
+    };
+    for (int32_t lane = 0; lane < inputs.Count; ++lane)
+        write(words, lane, out + 32 * lane);
+    if (inputs.HeldValue)
+        write(held, inputs.Count - 1, inputs.HeldValue);
 }
 
 } // namespace
