@@ -14,12 +14,18 @@
 
 namespace {
 
-constexpr int32_t kStackDepth = 54; // 2^54 chunks of 1024 bytes: 2^64 bytes
 constexpr int32_t kBlocksPerChunk = Blake3::ChunkLength / Blake3::BlockLength;
 constexpr int32_t kCvBytes = 32;
 // Chunks hashed in one pass of the parallel path: enough for the widest
 // vectors and for several levels of parents in parallel above them.
 constexpr int32_t kMaxBatch = 64;
+// A level's parents are compressed once this many pairs wait, as many as the
+// widest path has lanes: a few at a time would take as long as a full pass.
+constexpr int32_t kParallelPairs = 16;
+constexpr int32_t kMaxWaiting = 2 * kParallelPairs - 1;
+// Value arrays for MergeChunkValues: room in front for the waiting values
+// and for the chunk state's value, then a whole batch.
+constexpr int32_t kValueSpace = (kMaxWaiting + 1 + kMaxBatch) * kCvBytes;
 // GetName gives the size in bits as a 32-bit number.
 constexpr int32_t kMaxHashSize = std::numeric_limits<int32_t>::max() / 8;
 
@@ -221,7 +227,7 @@ TBlake3::TBlake3(int32_t hashSize, const TBytes& key)
 }
 
 TBlake3::TBlake3(int32_t hashSize, const THashKitUInt32Array& keyWords, uint32_t flags, KeyWordsTag)
-    : THash(hashSize, Blake3::BlockLength), ChunkState{}, OutputReader{}, KeyWords(keyWords.Copy()), Stack(kStackDepth),
+    : THash(hashSize, Blake3::BlockLength), ChunkState{}, OutputReader{}, KeyWords(keyWords.Copy()), Stack(StackDepth),
       BaseFlags(flags)
 {
     // The digest array and the name's bit count must be able to hold the size.
@@ -258,6 +264,7 @@ void TBlake3::Initialize()
     for (const THashKitUInt32Array& entry : Stack)
         std::fill(entry.begin(), entry.end(), 0u);
     CompletedChunks = 0;
+    std::fill(std::begin(Waiting), std::end(Waiting), 0);
 }
 
 void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
@@ -281,9 +288,10 @@ void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
             if (!endsWithChunk)
                 StartChunk();
         } else if (chunkComplete) {
-            uint8_t value[2 * kCvBytes], work[2 * kCvBytes];
-            ChunkStateValue(value + kCvBytes);
-            MergeChunkValues(value + kCvBytes, work + kCvBytes, 1);
+            uint8_t valueSpace[kValueSpace], workSpace[kValueSpace];
+            uint8_t* const value = valueSpace + kMaxWaiting * kCvBytes;
+            ChunkStateValue(value);
+            MergeChunkValues(value, workSpace + kMaxWaiting * kCvBytes, 1, false);
             StartChunk();
         }
         const int32_t take = std::min(Blake3::ChunkLength - ChunkState.ChunkByteCount, n);
@@ -312,11 +320,10 @@ void TBlake3::ChunkStateValue(uint8_t* value)
 
 void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast, bool afterChunkState)
 {
-    // Each array has room in front for a stack entry (MergeChunkValues) and
-    // for the value of the complete chunk in the chunk state.
-    uint8_t valueSpace[(kMaxBatch + 2) * kCvBytes], workSpace[(kMaxBatch + 2) * kCvBytes];
-    uint8_t* const values = valueSpace + kCvBytes;
-    uint8_t* const work = workSpace + kCvBytes;
+    // The complete chunk's value, if any, comes before the batch's.
+    uint8_t valueSpace[kValueSpace], workSpace[kValueSpace];
+    uint8_t* const values = valueSpace + kMaxWaiting * kCvBytes;
+    uint8_t* const work = workSpace + kMaxWaiting * kCvBytes;
     int32_t leading = 0;
     if (afterChunkState) {
         ChunkStateValue(values);
@@ -345,44 +352,48 @@ void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast, b
             std::memcpy(ChunkValue, chunkValues + (batch - 1) * kCvBytes, kCvBytes);
             ChunkValueKnown = true;
         }
-        MergeChunkValues(values, work, leading + (holdBack ? batch - 1 : batch));
+        MergeChunkValues(values, work, leading + (holdBack ? batch - 1 : batch), false);
         leading = 0;
         data += static_cast<size_t>(batch) * Blake3::ChunkLength;
         count -= batch;
     }
 }
 
-// The binary-counter rule applied to many chunks at once, level by level:
-// at each level, a first value whose left sibling waits in the stack merges
-// with it, the following values merge in pairs, all of them in parallel, and
-// an unpaired last value waits in the stack for its right sibling. The
-// waiting sibling is written in front of the first value, so `values` and
-// `work` each need room for one value before them.
-void TBlake3::MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count)
+// The values of the chunks that follow the completed ones join the tree
+// level by level. The values of a level wait in its stack entry, left to
+// right from a left child, until kParallelPairs pairs (or, with `everyPair`,
+// any pair) can be compressed in one parallel pass; an unpaired last value
+// keeps waiting for its right sibling. The waiting values are written in
+// front of the new ones, so `values` and `work` each need room for
+// kMaxWaiting values before them, and for the parents after them.
+void TBlake3::MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count, bool everyPair)
 {
-    const uint64_t added = static_cast<uint64_t>(count);
-    uint64_t position = CompletedChunks; // the subtree index of values[0] at this level
-    for (int32_t level = 0; count > 0; ++level, position >>= 1) {
-        uint8_t* first = values;
-        if (position & 1) {
-            first -= kCvBytes;
-            WordsToBytes(Stack[level].Data(), 8, first);
-            ++count;
-        }
-        const int32_t pairs = count / 2;
+    CompletedChunks += static_cast<uint64_t>(count);
+    for (int32_t level = 0; level < StackDepth && (count > 0 || everyPair); ++level) {
+        THashKitUInt32Array& entry = Stack[level];
+        const int32_t waiting = Waiting[level];
+        uint8_t* const first = values - waiting * kCvBytes;
+        WordsToBytes(entry.Data(), 8 * waiting, first);
+        count += waiting;
+        const int32_t pairs = count >= 2 * kParallelPairs || everyPair ? count / 2 : 0;
         HashInputs({first, pairs, 1, KeyWords.Data(), 0, 0, BaseFlags | Blake3::Parent, 0, 0, nullptr}, work);
-        if (count % 2 == 1)
-            BytesToWords(first + 2 * pairs * kCvBytes, 8, Stack[level].Data());
+        Waiting[level] = count - 2 * pairs;
+        if (entry.Length() < 8 * Waiting[level])
+            entry = THashKitUInt32Array(8 * kMaxWaiting);
+        BytesToWords(first + 2 * pairs * kCvBytes, 8 * Waiting[level], entry.Data());
         count = pairs;
         std::swap(values, work);
     }
-    CompletedChunks += added;
 }
 
 // The last chunk merged with the waiting subtrees, smallest first, each as
 // the left child; the result is the root.
 TBlake3Output TBlake3::RootOutput()
 {
+    // Once every waiting pair is merged, stack entry i holds a value while
+    // bit i of the completed-chunk count is set.
+    uint8_t valueSpace[kValueSpace], workSpace[kValueSpace];
+    MergeChunkValues(valueSpace + kMaxWaiting * kCvBytes, workSpace + kMaxWaiting * kCvBytes, 0, true);
     TBlake3Output output = ChunkState.Output();
     for (int32_t i = 0; i < 64 && (CompletedChunks >> i) != 0; ++i) {
         if ((CompletedChunks >> i) & 1) {
@@ -414,5 +425,6 @@ Ref<IHash> TBlake3::Clone()
     clone->OutputReader = OutputReader;
     clone->Stack = CloneMatrixUInt32(Stack);
     clone->CompletedChunks = CompletedChunks;
+    std::copy(std::begin(Waiting), std::end(Waiting), std::begin(clone->Waiting));
     return FinishClone(clone);
 }

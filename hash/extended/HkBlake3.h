@@ -77,7 +77,7 @@ private:
     void AddChunks(const uint8_t* data, int32_t count, bool holdBackLast, bool afterChunkState);
     // Adds the chaining values of `count` consecutive chunks that follow the
     // completed ones to the stack of subtrees.
-    void MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count);
+    void MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count, bool everyPair);
     // The chunk state for the chunk after the completed ones.
     void StartChunk();
     // The 32-byte chaining value of the complete chunk in the chunk state.
@@ -86,9 +86,11 @@ private:
     TBlake3ChunkState ChunkState;
     TBlake3OutputReader OutputReader;
     THashKitUInt32Array KeyWords;
-    // Entry i holds the chaining value of a subtree of 2^i chunks while bit i
-    // of CompletedChunks is set.
+    static constexpr int32_t StackDepth = 54; // 2^54 chunks of 1024 bytes: 2^64 bytes
+    // Entry i holds Waiting[i] chaining values of subtrees of 2^i chunks,
+    // side by side, the first a left child (see MergeChunkValues).
     THashKitMatrixUInt32Array Stack;
+    int32_t Waiting[StackDepth] = {};
     uint64_t CompletedChunks = 0;
     uint32_t BaseFlags = 0;
     // The chaining value of the chunk state's chunk, known while that chunk
