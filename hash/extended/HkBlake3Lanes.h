@@ -151,7 +151,13 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     V h[8];
     for (int32_t i = 0; i < 8; ++i)
         h[i] = L::Set1(inputs.KeyWords[i]);
+    // Block b + 1's words are loaded and transposed before block b's rounds,
+    // which wait on one another and leave the processor room for that work.
+    V m[2][16];
+    L::LoadMessage(inputs.Input, offsets, m[0]);
     for (int32_t b = 0; b < inputs.Blocks; ++b) {
+        if (b + 1 < inputs.Blocks)
+            L::LoadMessage(inputs.Input + static_cast<size_t>(b + 1) * Blake3::BlockLength, offsets, m[(b + 1) & 1]);
         if (b == inputs.Blocks - 1 && inputs.HeldValue)
             for (int32_t i = 0; i < 8; ++i)
                 L::StoreLanes(held[i], h[i]);
@@ -160,8 +166,6 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
             flags |= inputs.StartFlags;
         if (b == inputs.Blocks - 1)
             flags |= inputs.EndFlags;
-        V m[16];
-        L::LoadMessage(inputs.Input + static_cast<size_t>(b) * Blake3::BlockLength, offsets, m);
         V v[16] = {h[0],
                    h[1],
                    h[2],
@@ -178,7 +182,7 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
                    high,
                    L::Set1(Blake3::BlockLength),
                    L::Set1(flags)};
-        Blake3Rounds<L>(v, m);
+        Blake3Rounds<L>(v, m[b & 1]);
         for (int32_t i = 0; i < 8; ++i)
             h[i] = L::Xor(v[i], v[i + 8]);
     }
