@@ -23,9 +23,15 @@ constexpr int32_t kMaxBatch = 64;
 // widest path has lanes: a few at a time would take as long as a full pass.
 constexpr int32_t kParallelPairs = 16;
 constexpr int32_t kMaxWaiting = 2 * kParallelPairs - 1;
-// Value arrays for MergeChunkValues: room in front for the waiting values
-// and for the chunk state's value, then a whole batch.
-constexpr int32_t kValueSpace = (kMaxWaiting + 1 + kMaxBatch) * kCvBytes;
+// The two arrays of chaining values that MergeChunkValues works in: room in
+// front for a level's waiting values, then for the chunk state's value and a
+// whole batch.
+struct MergeArrays {
+    static constexpr int32_t Bytes = (kMaxWaiting + 1 + kMaxBatch) * kCvBytes;
+    uint8_t valueSpace[Bytes], workSpace[Bytes];
+    uint8_t* Values() { return valueSpace + kMaxWaiting * kCvBytes; }
+    uint8_t* Work() { return workSpace + kMaxWaiting * kCvBytes; }
+};
 // GetName gives the size in bits as a 32-bit number.
 constexpr int32_t kMaxHashSize = std::numeric_limits<int32_t>::max() / 8;
 
@@ -288,10 +294,9 @@ void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
             if (!endsWithChunk)
                 StartChunk();
         } else if (chunkComplete) {
-            uint8_t valueSpace[kValueSpace], workSpace[kValueSpace];
-            uint8_t* const value = valueSpace + kMaxWaiting * kCvBytes;
-            ChunkStateValue(value);
-            MergeChunkValues(value, workSpace + kMaxWaiting * kCvBytes, 1, false);
+            MergeArrays arrays;
+            ChunkStateValue(arrays.Values());
+            MergeChunkValues(arrays.Values(), arrays.Work(), 1, false);
             StartChunk();
         }
         const int32_t take = std::min(Blake3::ChunkLength - ChunkState.ChunkByteCount, n);
@@ -321,9 +326,8 @@ void TBlake3::ChunkStateValue(uint8_t* value)
 void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast, bool afterChunkState)
 {
     // The complete chunk's value, if any, comes before the batch's.
-    uint8_t valueSpace[kValueSpace], workSpace[kValueSpace];
-    uint8_t* const values = valueSpace + kMaxWaiting * kCvBytes;
-    uint8_t* const work = workSpace + kMaxWaiting * kCvBytes;
+    MergeArrays arrays;
+    uint8_t* const values = arrays.Values();
     int32_t leading = 0;
     if (afterChunkState) {
         ChunkStateValue(values);
@@ -352,7 +356,7 @@ void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast, b
             std::memcpy(ChunkValue, chunkValues + (batch - 1) * kCvBytes, kCvBytes);
             ChunkValueKnown = true;
         }
-        MergeChunkValues(values, work, leading + (holdBack ? batch - 1 : batch), false);
+        MergeChunkValues(values, arrays.Work(), leading + (holdBack ? batch - 1 : batch), false);
         leading = 0;
         data += static_cast<size_t>(batch) * Blake3::ChunkLength;
         count -= batch;
@@ -392,8 +396,8 @@ TBlake3Output TBlake3::RootOutput()
 {
     // Once every waiting pair is merged, stack entry i holds a value while
     // bit i of the completed-chunk count is set.
-    uint8_t valueSpace[kValueSpace], workSpace[kValueSpace];
-    MergeChunkValues(valueSpace + kMaxWaiting * kCvBytes, workSpace + kMaxWaiting * kCvBytes, 0, true);
+    MergeArrays arrays;
+    MergeChunkValues(arrays.Values(), arrays.Work(), 0, true);
     TBlake3Output output = ChunkState.Output();
     for (int32_t i = 0; i < 64 && (CompletedChunks >> i) != 0; ++i) {
         if ((CompletedChunks >> i) & 1) {

@@ -190,7 +190,7 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     // Back to one chaining value per input, written little-endian.
     for (int32_t i = 0; i < 8; ++i)
         L::StoreLanes(words[i], h[i]);
-    const auto write = [](const uint32_t (&value)[8][count], int32_t lane, uint8_t* to) {
+    const auto write = [](const uint32_t(&value)[8][count], int32_t lane, uint8_t* to) {
         for (int32_t i = 0; i < 8; ++i)
             for (int32_t k = 0; k < 4; ++k)
                 to[4 * i + k] = static_cast<uint8_t>(value[i][lane] >> (8 * k));
