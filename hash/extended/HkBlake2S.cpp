@@ -13,7 +13,7 @@ TBlake2S::TBlake2S(const Ref<IBlake2SConfig>& config, const Ref<IBlake2STreeConf
 // every step of that chain is a vector instruction, and where those take two
 // cycles against one for a scalar one (AMD Zen 5) the vector form ran at half
 // the speed of the four scalar G side by side. A build with BMI2 rotations
-// (rorx) measured slower still.
+// (rorx) measured no faster than the plain one.
 hkblake2::CompressFunction<uint32_t> Blake2SFamily::SelectCompress() { return hkblake2::Blake2SCompressPortable; }
 
 void hkblake2::Blake2SCompressPortable(uint32_t* state, uint32_t* counter, const uint32_t* flags, const uint8_t* data,
