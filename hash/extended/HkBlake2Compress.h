@@ -1,6 +1,6 @@
 // The compression function F of RFC 7693 for BLAKE2b and BLAKE2s: its
-// constants and its paths, portable (HkBlake2B.cpp, HkBlake2S.cpp) and per
-// instruction set (HkBlake2B_avx2.cpp, HkBlake2S_avx512.cpp).
+// constants and its paths, portable (HkBlake2B.cpp, HkBlake2S.cpp) and for
+// one instruction set (HkBlake2B_avx2.cpp).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,5 @@ void Blake2BCompressAvx2(uint64_t* state, uint64_t* counter, const uint64_t* fla
                          uint64_t increment);
 void Blake2SCompressPortable(uint32_t* state, uint32_t* counter, const uint32_t* flags, const uint8_t* data,
                              int32_t blocks, uint32_t increment);
-void Blake2SCompressAvx512(uint32_t* state, uint32_t* counter, const uint32_t* flags, const uint8_t* data,
-                           int32_t blocks, uint32_t increment);
 
 } // namespace hkblake2

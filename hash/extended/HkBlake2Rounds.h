@@ -58,6 +58,15 @@ inline void Round(Word* v, const Word* m)
     G<Word, R1, R2, R3, R4>(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]]);
 }
 
+// The rounds, always written into F itself so that the state stays in
+// registers: left to itself, GCC kept them in a function of their own once
+// BLAKE2s's F had a second caller, and BLAKE2s lost a third of its speed.
+template <class Word, int R1, int R2, int R3, int R4, int... R>
+[[gnu::always_inline]] inline void AllRounds(Word* v, const Word* m, std::integer_sequence<int, R...>)
+{
+    (Round<Word, R1, R2, R3, R4, R % 10>(v, m), ...);
+}
+
 template <class Word>
 inline Word ReadWordLE(const uint8_t* data, int32_t index)
 {
@@ -91,8 +100,7 @@ void CompressPortable(const Word* iv, Word* state, Word* counter, const Word* fl
         v[13] ^= counter[1];
         v[14] ^= flags[0];
         v[15] ^= flags[1];
-        [&]<int... R>(std::integer_sequence<int, R...>) { (Round<Word, R1, R2, R3, R4, R % 10>(v, m), ...); }
-        (std::make_integer_sequence<int, Rounds>{});
+        AllRounds<Word, R1, R2, R3, R4>(v, m, std::make_integer_sequence<int, Rounds>{});
         for (int32_t i = 0; i < 8; ++i)
             state[i] ^= v[i] ^ v[i + 8];
     }

@@ -14,12 +14,24 @@
 
 namespace {
 
-constexpr int32_t kStackDepth = 54; // 2^54 chunks of 1024 bytes: 2^64 bytes
 constexpr int32_t kBlocksPerChunk = Blake3::ChunkLength / Blake3::BlockLength;
 constexpr int32_t kCvBytes = 32;
 // Chunks hashed in one pass of the parallel path: enough for the widest
 // vectors and for several levels of parents in parallel above them.
 constexpr int32_t kMaxBatch = 64;
+// A level's parents are compressed once this many pairs wait, as many as the
+// widest path has lanes: a few at a time would take as long as a full pass.
+constexpr int32_t kParallelPairs = 16;
+constexpr int32_t kMaxWaiting = 2 * kParallelPairs - 1;
+// The two arrays of chaining values that MergeChunkValues works in: room in
+// front for a level's waiting values, then for the chunk state's value and a
+// whole batch.
+struct MergeArrays {
+    static constexpr int32_t Bytes = (kMaxWaiting + 1 + kMaxBatch) * kCvBytes;
+    uint8_t valueSpace[Bytes], workSpace[Bytes];
+    uint8_t* Values() { return valueSpace + kMaxWaiting * kCvBytes; }
+    uint8_t* Work() { return workSpace + kMaxWaiting * kCvBytes; }
+};
 // GetName gives the size in bits as a 32-bit number.
 constexpr int32_t kMaxHashSize = std::numeric_limits<int32_t>::max() / 8;
 
@@ -63,8 +75,10 @@ void HashInputsPortable(const TBlake3Inputs& inputs, uint8_t* out)
         std::copy(inputs.KeyWords, inputs.KeyWords + 8, record.ChainingValue);
         record.Counter = inputs.Counter + static_cast<uint64_t>(i) * inputs.CounterStep;
         record.BlockLength = Blake3::BlockLength;
-        const bool held = inputs.HoldBackLast && i == inputs.Count - 1;
-        for (int32_t b = 0; b < inputs.Blocks - (held ? 1 : 0); ++b) {
+        const bool held = inputs.HeldValue && i == inputs.Count - 1;
+        for (int32_t b = 0; b < inputs.Blocks; ++b) {
+            if (held && b == inputs.Blocks - 1)
+                WordsToBytes(record.ChainingValue, 8, inputs.HeldValue);
             BytesToWords(inputs.Input + i * stride + static_cast<size_t>(b) * Blake3::BlockLength, 16, record.Block);
             record.Flags =
                 inputs.Flags | (b == 0 ? inputs.StartFlags : 0) | (b == inputs.Blocks - 1 ? inputs.EndFlags : 0);
@@ -91,14 +105,14 @@ void HashInputs(TBlake3Inputs inputs, uint8_t* out)
         {HkCpuFeatures::SSE41, 4, Blake3HashLanesSse41},
     };
     const size_t stride = static_cast<size_t>(inputs.Blocks) * Blake3::BlockLength;
-    const bool holdBackLast = inputs.HoldBackLast;
+    uint8_t* const heldValue = inputs.HeldValue;
     int32_t remaining = inputs.Count;
     for (const Path& path : paths) {
         if (remaining <= path.lanes / 2 || !HkCpuFeatures::Has(path.features))
             continue;
         while (remaining > path.lanes / 2) {
             inputs.Count = std::min(remaining, path.lanes);
-            inputs.HoldBackLast = holdBackLast && inputs.Count == remaining;
+            inputs.HeldValue = inputs.Count == remaining ? heldValue : nullptr;
             path.hash(inputs, out);
             inputs.Input += static_cast<size_t>(inputs.Count) * stride;
             inputs.Counter += static_cast<uint64_t>(inputs.Count) * inputs.CounterStep;
@@ -107,7 +121,7 @@ void HashInputs(TBlake3Inputs inputs, uint8_t* out)
         }
     }
     inputs.Count = remaining;
-    inputs.HoldBackLast = holdBackLast;
+    inputs.HeldValue = heldValue;
     HashInputsPortable(inputs, out);
 }
 
@@ -219,7 +233,7 @@ TBlake3::TBlake3(int32_t hashSize, const TBytes& key)
 }
 
 TBlake3::TBlake3(int32_t hashSize, const THashKitUInt32Array& keyWords, uint32_t flags, KeyWordsTag)
-    : THash(hashSize, Blake3::BlockLength), ChunkState{}, OutputReader{}, KeyWords(keyWords.Copy()), Stack(kStackDepth),
+    : THash(hashSize, Blake3::BlockLength), ChunkState{}, OutputReader{}, KeyWords(keyWords.Copy()), Stack(StackDepth),
       BaseFlags(flags)
 {
     // The digest array and the name's bit count must be able to hold the size.
@@ -252,9 +266,11 @@ void TBlake3::Initialize()
 {
     ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), 0, BaseFlags);
     OutputReader = TBlake3OutputReader{};
+    ChunkValueKnown = false;
     for (const THashKitUInt32Array& entry : Stack)
         std::fill(entry.begin(), entry.end(), 0u);
     CompletedChunks = 0;
+    std::fill(std::begin(Waiting), std::end(Waiting), 0);
 }
 
 void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
@@ -263,25 +279,25 @@ void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
     const uint8_t* p = data.Data() + index;
     int32_t n = length;
     while (n > 0) {
-        if (ChunkState.ChunkByteCount == Blake3::ChunkLength) {
-            uint8_t cv[kCvBytes], work[kCvBytes];
-            uint32_t words[8];
-            ChainingValue(ChunkState.Output(), words);
-            WordsToBytes(words, 8, cv);
-            MergeChunkValues(cv, work, 1);
-            ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), CompletedChunks, BaseFlags);
-        }
-        // Whole chunks take the parallel path. The input's last chunk stays
-        // in the chunk state, as Update would leave it, with its last block
-        // not yet compressed: it may turn out to be the root.
-        if (ChunkState.ChunkByteCount == 0 && n > Blake3::ChunkLength) {
+        // A complete chunk in the chunk state is not the last one now.
+        const bool chunkComplete = ChunkState.ChunkByteCount == Blake3::ChunkLength;
+        if ((chunkComplete || ChunkState.ChunkByteCount == 0) && n > Blake3::ChunkLength) {
+            // Whole chunks take the parallel path, and their values join the
+            // tree together with the complete chunk's. The input's last chunk
+            // stays in the chunk state, as Update would leave it, with its
+            // last block not yet compressed: it may turn out to be the root.
             const int32_t chunks = n / Blake3::ChunkLength;
             const bool endsWithChunk = n % Blake3::ChunkLength == 0;
-            AddChunks(p, chunks, endsWithChunk);
+            AddChunks(p, chunks, endsWithChunk, chunkComplete);
             p += chunks * Blake3::ChunkLength;
             n -= chunks * Blake3::ChunkLength;
             if (!endsWithChunk)
-                ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), CompletedChunks, BaseFlags);
+                StartChunk();
+        } else if (chunkComplete) {
+            MergeArrays arrays;
+            ChunkStateValue(arrays.Values());
+            MergeChunkValues(arrays.Values(), arrays.Work(), 1, false);
+            StartChunk();
         }
         const int32_t take = std::min(Blake3::ChunkLength - ChunkState.ChunkByteCount, n);
         ChunkState.Update(p, take);
@@ -290,68 +306,98 @@ void TBlake3::TransformBytes(const TBytes& data, int32_t index, int32_t length)
     }
 }
 
-void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast)
+void TBlake3::StartChunk()
 {
-    uint8_t values[kMaxBatch * kCvBytes], work[kMaxBatch * kCvBytes];
+    ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), CompletedChunks, BaseFlags);
+    ChunkValueKnown = false;
+}
+
+void TBlake3::ChunkStateValue(uint8_t* value)
+{
+    if (ChunkValueKnown) {
+        std::memcpy(value, ChunkValue, kCvBytes);
+        return;
+    }
+    uint32_t words[8];
+    ChainingValue(ChunkState.Output(), words);
+    WordsToBytes(words, 8, value);
+}
+
+void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast, bool afterChunkState)
+{
+    // The complete chunk's value, if any, comes before the batch's.
+    MergeArrays arrays;
+    uint8_t* const values = arrays.Values();
+    int32_t leading = 0;
+    if (afterChunkState) {
+        ChunkStateValue(values);
+        leading = 1;
+    }
     while (count > 0) {
         const int32_t batch = std::min(count, kMaxBatch);
         const bool holdBack = holdBackLast && batch == count;
-        HashInputs({data, batch, kBlocksPerChunk, KeyWords.Data(), CompletedChunks, 1, BaseFlags, Blake3::ChunkStart,
-                    Blake3::ChunkEnd, holdBack},
-                   values);
+        const uint64_t firstChunk = CompletedChunks + static_cast<uint64_t>(leading);
+        uint8_t* const chunkValues = values + leading * kCvBytes;
+        uint8_t held[kCvBytes];
+        HashInputs({data, batch, kBlocksPerChunk, KeyWords.Data(), firstChunk, 1, BaseFlags, Blake3::ChunkStart,
+                    Blake3::ChunkEnd, holdBack ? held : nullptr},
+                   chunkValues);
         if (holdBack) {
-            // The chunk state of the last chunk after all but its last block.
-            const uint64_t counter = CompletedChunks + static_cast<uint64_t>(batch - 1);
-            ChunkState = TBlake3ChunkState::Create(KeyWords.Data(), counter, BaseFlags);
+            // The chunk state of the last chunk after all but its last
+            // block, and the value the chunk will have if it is not the root.
+            ChunkState =
+                TBlake3ChunkState::Create(KeyWords.Data(), firstChunk + static_cast<uint64_t>(batch - 1), BaseFlags);
             ChunkState.Record.Flags = BaseFlags; // its first block is compressed
-            BytesToWords(values + (batch - 1) * kCvBytes, 8, ChunkState.Record.ChainingValue);
+            BytesToWords(held, 8, ChunkState.Record.ChainingValue);
             const uint8_t* lastBlock = data + batch * Blake3::ChunkLength - Blake3::BlockLength;
             std::memcpy(ChunkState.Buffer, lastBlock, Blake3::BlockLength);
             ChunkState.BufferPos = Blake3::BlockLength;
             ChunkState.ChunkByteCount = Blake3::ChunkLength;
+            std::memcpy(ChunkValue, chunkValues + (batch - 1) * kCvBytes, kCvBytes);
+            ChunkValueKnown = true;
         }
-        MergeChunkValues(values, work, holdBack ? batch - 1 : batch);
+        MergeChunkValues(values, arrays.Work(), leading + (holdBack ? batch - 1 : batch), false);
+        leading = 0;
         data += static_cast<size_t>(batch) * Blake3::ChunkLength;
         count -= batch;
     }
 }
 
-// The binary-counter rule applied to many chunks at once, level by level:
-// at each level, a first value whose left sibling waits in the stack merges
-// with it, the following values merge in pairs (in parallel), and an unpaired
-// last value waits in the stack for its right sibling.
-void TBlake3::MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count)
+// The values of the chunks that follow the completed ones join the tree
+// level by level. The values of a level wait in its stack entry, left to
+// right from a left child, until kParallelPairs pairs (or, with `everyPair`,
+// any pair) can be compressed in one parallel pass; an unpaired last value
+// keeps waiting for its right sibling. The waiting values are written in
+// front of the new ones, so `values` and `work` each need room for
+// kMaxWaiting values before them, and for the parents after them.
+void TBlake3::MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count, bool everyPair)
 {
-    const uint64_t added = static_cast<uint64_t>(count);
-    uint64_t position = CompletedChunks; // the subtree index of values[0] at this level
-    for (int32_t level = 0; count > 0; ++level, position >>= 1) {
-        const uint32_t* stackEntry = Stack[level].Data();
-        int32_t produced = 0;
-        const uint8_t* rest = values;
-        if (position & 1) {
-            uint32_t right[8], parent[8];
-            BytesToWords(values, 8, right);
-            ChainingValue(Blake3ParentOutput(stackEntry, right, KeyWords.Data(), BaseFlags), parent);
-            WordsToBytes(parent, 8, work);
-            produced = 1;
-            rest += kCvBytes;
-            --count;
-        }
-        const int32_t pairs = count / 2;
-        HashInputs({rest, pairs, 1, KeyWords.Data(), 0, 0, BaseFlags | Blake3::Parent, 0, 0, false},
-                   work + produced * kCvBytes);
-        if (count % 2 == 1)
-            BytesToWords(rest + 2 * pairs * kCvBytes, 8, Stack[level].Data());
-        count = produced + pairs;
+    CompletedChunks += static_cast<uint64_t>(count);
+    for (int32_t level = 0; level < StackDepth && (count > 0 || everyPair); ++level) {
+        THashKitUInt32Array& entry = Stack[level];
+        const int32_t waiting = Waiting[level];
+        uint8_t* const first = values - waiting * kCvBytes;
+        WordsToBytes(entry.Data(), 8 * waiting, first);
+        count += waiting;
+        const int32_t pairs = count >= 2 * kParallelPairs || everyPair ? count / 2 : 0;
+        HashInputs({first, pairs, 1, KeyWords.Data(), 0, 0, BaseFlags | Blake3::Parent, 0, 0, nullptr}, work);
+        Waiting[level] = count - 2 * pairs;
+        if (entry.Length() < 8 * Waiting[level])
+            entry = THashKitUInt32Array(8 * kMaxWaiting);
+        BytesToWords(first + 2 * pairs * kCvBytes, 8 * Waiting[level], entry.Data());
+        count = pairs;
         std::swap(values, work);
     }
-    CompletedChunks += added;
 }
 
 // The last chunk merged with the waiting subtrees, smallest first, each as
 // the left child; the result is the root.
 TBlake3Output TBlake3::RootOutput()
 {
+    // Once every waiting pair is merged, stack entry i holds a value while
+    // bit i of the completed-chunk count is set.
+    MergeArrays arrays;
+    MergeChunkValues(arrays.Values(), arrays.Work(), 0, true);
     TBlake3Output output = ChunkState.Output();
     for (int32_t i = 0; i < 64 && (CompletedChunks >> i) != 0; ++i) {
         if ((CompletedChunks >> i) & 1) {
@@ -378,8 +424,11 @@ Ref<IHash> TBlake3::Clone()
 {
     const Ref<TBlake3> clone(new TBlake3(GetHashSize(), KeyWords, BaseFlags, KeyWordsTag{}));
     clone->ChunkState = ChunkState;
+    std::memcpy(clone->ChunkValue, ChunkValue, sizeof ChunkValue);
+    clone->ChunkValueKnown = ChunkValueKnown;
     clone->OutputReader = OutputReader;
     clone->Stack = CloneMatrixUInt32(Stack);
     clone->CompletedChunks = CompletedChunks;
+    std::copy(std::begin(Waiting), std::end(Waiting), std::begin(clone->Waiting));
     return FinishClone(clone);
 }

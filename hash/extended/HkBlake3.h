@@ -71,19 +71,31 @@ private:
     static THashKitUInt32Array KeyWordsOf(const TBytes& key);
 
     TBlake3Output RootOutput();
-    // Hashes `count` whole chunks many at once. With `holdBackLast` the last
+    // Hashes `count` whole chunks many at once, after the complete chunk in
+    // the chunk state when `afterChunkState`. With `holdBackLast` the last
     // one becomes the chunk state instead, its last block in the buffer.
-    void AddChunks(const uint8_t* data, int32_t count, bool holdBackLast);
+    void AddChunks(const uint8_t* data, int32_t count, bool holdBackLast, bool afterChunkState);
     // Adds the chaining values of `count` consecutive chunks that follow the
     // completed ones to the stack of subtrees.
-    void MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count);
+    void MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count, bool everyPair);
+    // The chunk state for the chunk after the completed ones.
+    void StartChunk();
+    // The 32-byte chaining value of the complete chunk in the chunk state.
+    void ChunkStateValue(uint8_t* value);
 
     TBlake3ChunkState ChunkState;
     TBlake3OutputReader OutputReader;
     THashKitUInt32Array KeyWords;
-    // Entry i holds the chaining value of a subtree of 2^i chunks while bit i
-    // of CompletedChunks is set.
+    static constexpr int32_t StackDepth = 54; // 2^54 chunks of 1024 bytes: 2^64 bytes
+    // Entry i holds Waiting[i] chaining values of subtrees of 2^i chunks,
+    // side by side, the first a left child (see MergeChunkValues).
     THashKitMatrixUInt32Array Stack;
+    int32_t Waiting[StackDepth] = {};
     uint64_t CompletedChunks = 0;
     uint32_t BaseFlags = 0;
+    // The chaining value of the chunk state's chunk, known while that chunk
+    // came whole from AddChunks (the parallel path computed it with the
+    // others); a chunk that is not the root needs nothing else of it.
+    uint8_t ChunkValue[32] = {};
+    bool ChunkValueKnown = false;
 };

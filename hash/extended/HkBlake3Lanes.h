@@ -37,9 +37,10 @@ struct TBlake3Inputs {
     uint32_t Flags; // on every block
     uint32_t StartFlags; // added on the first block
     uint32_t EndFlags; // added on the last block
-    // The last input stops before its last block, which its chunk state
-    // keeps: its value is the chaining value after the other blocks.
-    bool HoldBackLast;
+    // When not empty: the 32 bytes where the last input's chaining value
+    // before its last block goes, for a chunk state that keeps that block.
+    // Its complete chaining value is written with the others all the same.
+    uint8_t* HeldValue;
 };
 
 // Write the 32-byte chaining values of up to 4, 8 or 16 inputs to `out`.
@@ -69,14 +70,28 @@ constexpr Blake3Schedule MakeBlake3Schedule()
 
 constexpr Blake3Schedule kBlake3Schedule = MakeBlake3Schedule();
 
+// The value of x, hidden from the compiler's reordering of additions.
+template <class V>
+inline V Settled(V x)
+{
+    if constexpr (sizeof(V) == sizeof(uint32_t))
+        __asm__("" : "+r"(x));
+    else
+        __asm__("" : "+v"(x));
+    return x;
+}
+
+// The message word joins a before b does: b is the last value of the step
+// before to be ready, so only one addition waits for it. Left alone, the
+// compiler adds b and the message word first, and two additions wait.
 template <class L, class V>
 inline void Blake3G(V& a, V& b, V& c, V& d, V x, V y)
 {
-    a = L::Add(L::Add(a, b), x);
+    a = L::Add(Settled(L::Add(a, x)), b);
     d = L::Rotr16(L::Xor(d, a));
     c = L::Add(c, d);
     b = L::Rotr12(L::Xor(b, c));
-    a = L::Add(L::Add(a, b), y);
+    a = L::Add(Settled(L::Add(a, y)), b);
     d = L::Rotr8(L::Xor(d, a));
     c = L::Add(c, d);
     b = L::Rotr7(L::Xor(b, c));
@@ -136,8 +151,14 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     V h[8];
     for (int32_t i = 0; i < 8; ++i)
         h[i] = L::Set1(inputs.KeyWords[i]);
+    // Block b + 1's words are loaded and transposed before block b's rounds,
+    // which wait on one another and leave the processor room for that work.
+    V m[2][16];
+    L::LoadMessage(inputs.Input, offsets, m[0]);
     for (int32_t b = 0; b < inputs.Blocks; ++b) {
-        if (b == inputs.Blocks - 1 && inputs.HoldBackLast)
+        if (b + 1 < inputs.Blocks)
+            L::LoadMessage(inputs.Input + static_cast<size_t>(b + 1) * Blake3::BlockLength, offsets, m[(b + 1) & 1]);
+        if (b == inputs.Blocks - 1 && inputs.HeldValue)
             for (int32_t i = 0; i < 8; ++i)
                 L::StoreLanes(held[i], h[i]);
         uint32_t flags = inputs.Flags;
@@ -145,8 +166,6 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
             flags |= inputs.StartFlags;
         if (b == inputs.Blocks - 1)
             flags |= inputs.EndFlags;
-        V m[16];
-        L::LoadMessage(inputs.Input + static_cast<size_t>(b) * Blake3::BlockLength, offsets, m);
         V v[16] = {h[0],
                    h[1],
                    h[2],
@@ -163,7 +182,7 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
                    high,
                    L::Set1(Blake3::BlockLength),
                    L::Set1(flags)};
-        Blake3Rounds<L>(v, m);
+        Blake3Rounds<L>(v, m[b & 1]);
         for (int32_t i = 0; i < 8; ++i)
             h[i] = L::Xor(v[i], v[i + 8]);
     }
@@ -171,12 +190,15 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     // Back to one chaining value per input, written little-endian.
     for (int32_t i = 0; i < 8; ++i)
         L::StoreLanes(words[i], h[i]);
-    for (int32_t lane = 0; lane < inputs.Count; ++lane) {
-        const auto& value = inputs.HoldBackLast && lane == inputs.Count - 1 ? held : words;
+    const auto write = [](const uint32_t(&value)[8][count], int32_t lane, uint8_t* to) {
         for (int32_t i = 0; i < 8; ++i)
             for (int32_t k = 0; k < 4; ++k)
-                out[32 * lane + 4 * i + k] = static_cast<uint8_t>(value[i][lane] >> (8 * k));
-    }
+                to[4 * i + k] = static_cast<uint8_t>(value[i][lane] >> (8 * k));
+    };
+    for (int32_t lane = 0; lane < inputs.Count; ++lane)
+        write(words, lane, out + 32 * lane);
+    if (inputs.HeldValue)
+        write(held, inputs.Count - 1, inputs.HeldValue);
 }
 
 } // namespace

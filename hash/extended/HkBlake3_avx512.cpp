@@ -1,9 +1,10 @@
 // Sixteen inputs at once in 512-bit vectors.
 #include "hash/extended/HkBlake3Lanes.h"
 
-// GCC 12's 512-bit unpack intrinsics pass an undefined vector as their
-// (unused) merge source, which its own flow analysis reports.
+// GCC 12's 512-bit unpack and shuffle intrinsics pass an undefined vector as
+// their (unused) merge source, which its own flow analysis reports.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -62,6 +63,57 @@ TEST(DiffBlake3, AgreesWithB3sumOnEveryPath)
                 }
                 EXPECT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), expected)
                     << mode.name << ", length " << length << ", mask " << mask << ", in pieces";
+            }
+        }
+    }
+}
+
+// Lengths where the tree's levels hold many values waiting to be merged: a
+// level's parents wait until sixteen pairs can be compressed together, and
+// the digest merges what still waits. Fed whole, in 64 KiB pieces, a chunk
+// at a time and in pieces that cut chunks, with a copy taken half-way (or
+// at the start when fed whole) that finishes alike.
+TEST(DiffBlake3, AgreesWithB3sumWhereManyParentsWait)
+{
+    TempFolder folder;
+    const TBytes key = TestBytes(32, 78);
+    const std::string keyFile = folder.WriteFile("key.bin", key);
+    const std::vector<int32_t> chunkCounts = {31, 32, 33, 64, 65, 128, 129, 192, 1024, 1025, 2048, 4095};
+    const std::vector<int32_t> pieces = {0, 65536, 1024, 16 * 1024 + 1};
+    const std::vector<uint32_t> masks = {0, HkCpuFeatures::SSE41, HkCpuFeatures::SSE41 | HkCpuFeatures::AVX2, ~0u};
+    for (const int32_t chunks : chunkCounts) {
+        for (const int32_t extra : {0, 1}) {
+            const int32_t length = chunks * 1024 + extra;
+            const TBytes data = TestBytes(length, static_cast<uint32_t>(length) + 3);
+            const std::string file = folder.WriteFile("data.bin", data);
+            for (const bool keyed : {false, true}) {
+                const std::string command = keyed ? "b3sum --no-names --keyed '" + file + "' < '" + keyFile + "'"
+                                                  : "b3sum --no-names '" + file + "'";
+                const std::string expected = FirstLineOf(command);
+                ASSERT_EQ(expected.size(), 64u) << "b3sum failed: " << command;
+                for (const uint32_t mask : masks) {
+                    HkCpuFeatures::ScopedAllow path(mask);
+                    for (const int32_t piece : pieces) {
+                        const int32_t step = piece == 0 ? length : std::min(piece, length);
+                        const Ref<IHash> hash(new TBlake3(32, keyed ? key : TBytes()));
+                        hash->Initialize();
+                        Ref<IHash> copy;
+                        for (int32_t index = 0; index < length; index += step) {
+                            if (!copy && (index >= length / 2 || step == length))
+                                copy = hash->Clone();
+                            const int32_t count = std::min(step, length - index);
+                            hash->TransformBytes(data, index, count);
+                            if (copy)
+                                copy->TransformBytes(data, index, count);
+                        }
+                        const std::string where = std::to_string(length) + " bytes" + (keyed ? " keyed" : "") +
+                                                  ", mask " + std::to_string(mask) + ", pieces of " +
+                                                  std::to_string(step);
+                        EXPECT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), expected) << where;
+                        ASSERT_TRUE(copy) << where;
+                        EXPECT_EQ(ToLowerHex(copy->TransformFinal()->GetBytes()), expected) << where << ", copy";
+                    }
+                }
             }
         }
     }

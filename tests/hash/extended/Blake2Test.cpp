@@ -55,8 +55,8 @@ Ref<IBlake2SConfig> SConfig(int32_t size, const TBytes& key = {})
     return config;
 }
 
-// The processor paths: portable, AVX2 with BMI2 (BLAKE2b), AVX-512
-// (BLAKE2s), and everything the machine has.
+// The processor roads: portable, AVX2 with BMI2 (BLAKE2b's own path),
+// AVX-512 alone, and everything the machine has.
 const uint32_t kPaths[] = {0, AVX2 | BMI2, AVX512, ~0u};
 
 TEST(Blake2ConfigTest, OutOfRangeValuesRaiseWithTheValueInTheMessage)
