@@ -19,10 +19,20 @@ constexpr std::chrono::microseconds kSpinTime{50};
 constexpr std::chrono::milliseconds kCallerYieldTime{10};
 constexpr std::chrono::microseconds kReaderYieldTime{0};
 constexpr int32_t kPausesPerClockLook = 32;
-// Two readers copy from the system's cache about as fast as the fastest
-// hashes take the bytes; they and the caller need a processor each.
-constexpr int32_t kMostReaders = 2;
-constexpr uint32_t kProcessorsForMoreReaders = 3;
+// One thread's copy from the system's cache is slower than the fastest
+// hashes; three keep up with them. Each needs a processor of its own, as
+// the caller does. A caller that keeps waiting for its chunks gets another
+// reader; one that waits rarely (a slower hash) keeps one: more threads
+// would only cost it wake-ups.
+constexpr size_t kMostReaders = 3;
+constexpr int32_t kChunksPerLook = 16; // another reader comes when the caller waited for half of them
+constexpr int32_t kWaitsForAnotherReader = 8;
+
+size_t MostReaders()
+{
+    const uint32_t processors = std::thread::hardware_concurrency();
+    return processors <= 1 ? 1 : std::min<size_t>(kMostReaders, processors - 1);
+}
 
 void PauseBriefly()
 {
@@ -36,23 +46,14 @@ void PauseBriefly()
 
 TReadAhead::TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots, const TOpener& openAnother)
     : stream_(stream), chunk_(chunk), limit_(limit), slotCount_(static_cast<uint64_t>(std::max(slots, 2))),
-      slots_(new Slot[slotCount_]), batch_(std::max<uint64_t>(slotCount_ / 2, 1))
+      slots_(new Slot[slotCount_]), batch_(std::max<uint64_t>(slotCount_ / 2, 1)), positional_(bool(openAnother)),
+      openAnother_(openAnother), mostReaders_(positional_ ? MostReaders() : 1)
 {
-    readers_.push_back(std::make_unique<Reader>());
-    readers_[0]->stream = &stream;
-    if (openAnother)
-        OpenReaders(openAnother);
-    if (readers_.size() > 1)
+    if (positional_)
         start_ = stream.GetPosition();
-    try {
-        for (size_t r = 0; r < readers_.size(); ++r) {
-            Reader& reader = *readers_[r];
-            reader.thread = std::thread([this, &reader, r] { ReadAll(reader, r); });
-        }
-    } catch (...) {
-        Stop();
-        throw;
-    }
+    auto first = std::make_unique<Reader>();
+    first->stream = &stream;
+    Start(std::move(first));
 }
 
 TReadAhead::~TReadAhead() { Stop(); }
@@ -62,27 +63,46 @@ TReadAhead::TOpener TReadAhead::OpenerOf(TFileStream& file)
     return [&file] { return std::unique_ptr<TStream>(file.OpenAgain()); };
 }
 
-void TReadAhead::OpenReaders(const TOpener& openAnother)
+void TReadAhead::Start(std::unique_ptr<Reader> reader)
 {
-    if (std::thread::hardware_concurrency() < kProcessorsForMoreReaders)
-        return;
-    while (readers_.size() < kMostReaders) {
-        auto reader = std::make_unique<Reader>();
-        try {
-            reader->owned = openAnother();
-        } catch (...) {
-            return; // the readers there are read on their own
-        }
-        reader->stream = reader->owned.get();
-        readers_.push_back(std::move(reader));
+    Reader& started = *reader;
+    readers_.push_back(std::move(reader));
+    try {
+        started.thread = std::thread([this, &started] { ReadAll(started); });
+    } catch (...) {
+        readers_.pop_back();
+        throw;
     }
+}
+
+void TReadAhead::AddReader()
+{
+    auto reader = std::make_unique<Reader>();
+    try {
+        reader->owned = openAnother_();
+        reader->stream = reader->owned.get();
+        Start(std::move(reader));
+    } catch (...) {
+        mostReaders_ = readers_.size(); // the readers there are read on their own
+    }
+}
+
+void TReadAhead::CountWait(bool waited)
+{
+    waits_ += waited ? 1 : 0;
+    if (++looked_ < kChunksPerLook)
+        return;
+    if (waits_ >= kWaitsForAnotherReader)
+        AddReader();
+    looked_ = 0;
+    waits_ = 0;
 }
 
 void TReadAhead::Stop()
 {
     stopping_ = true;
     for (auto& reader : readers_)
-        Wake(reader->sleeps);
+        Wake(reader->sleeper);
     for (auto& reader : readers_)
         if (reader->thread.joinable())
             reader->thread.join();
@@ -94,47 +114,47 @@ void TReadAhead::Stop()
 // other side reads it after its change (both sequentially consistent), so one
 // of them sees the other: no wake-up is lost.
 template <class Ready>
-void TReadAhead::Wait(std::atomic<bool>& sleeps, std::chrono::microseconds yieldTime, Ready ready)
+std::chrono::steady_clock::duration TReadAhead::Wait(Sleeper& sleeper, std::chrono::microseconds spinTime,
+                                                     std::chrono::microseconds yieldTime, Ready ready)
 {
     if (ready(1))
-        return;
+        return {};
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         for (int32_t i = 0; i < kPausesPerClockLook; ++i) {
             PauseBriefly();
             if (ready(1))
-                return;
+                return std::chrono::steady_clock::now() - start;
         }
         const auto waited = std::chrono::steady_clock::now() - start;
-        if (waited >= kSpinTime + yieldTime)
+        if (waited >= spinTime + yieldTime)
             break;
-        if (waited >= kSpinTime)
+        if (waited >= spinTime)
             std::this_thread::yield();
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    sleeps = true;
-    changed_.wait(lock, [&] { return ready(batch_); });
-    sleeps = false;
+    sleeper.sleeps = true;
+    sleeper.woken.wait(lock, [&] { return ready(batch_); });
+    sleeper.sleeps = false;
+    return std::chrono::steady_clock::now() - start;
 }
 
-void TReadAhead::Wake(const std::atomic<bool>& sleeps)
+void TReadAhead::Wake(Sleeper& sleeper)
 {
-    if (!sleeps)
+    if (!sleeper.sleeps)
         return;
     // Taking the lock orders this wake-up after the sleeper's last look.
     {
         const std::lock_guard<std::mutex> lock(mutex_);
     }
-    changed_.notify_all();
+    sleeper.woken.notify_one();
 }
 
 void TReadAhead::WakeReaders()
 {
     for (auto& reader : readers_)
-        if (reader->sleeps && released_ >= reader->wakeAt) {
-            Wake(reader->sleeps);
-            return; // one notification wakes them all
-        }
+        if (reader->sleeper.sleeps && released_ >= reader->wakeAt)
+            Wake(reader->sleeper);
 }
 
 bool TReadAhead::ReaderMayGo(uint64_t number, uint64_t free) const
@@ -161,15 +181,22 @@ void TReadAhead::MarkLast(uint64_t number)
     }
 }
 
-void TReadAhead::ReadAll(Reader& reader, uint64_t first)
+void TReadAhead::ReadAll(Reader& reader)
 {
     int64_t total = 0;
-    for (uint64_t number = first;; number += readers_.size()) {
-        // Several readers know the last chunk of a bounded read before it is read.
-        if (readers_.size() > 1 && limit_ >= 0 && number > 0 && static_cast<int64_t>(number) * chunk_ >= limit_)
+    auto spinTime = kSpinTime;
+    for (;;) {
+        const uint64_t number = claimed_++;
+        // Reading at places, a bounded read's last chunk is known before it is read.
+        if (positional_ && limit_ >= 0 && number > 0 && static_cast<int64_t>(number) * chunk_ >= limit_)
             return;
         reader.wakeAt = number + batch_ > slotCount_ ? number + batch_ - slotCount_ : 0;
-        Wait(reader.sleeps, kReaderYieldTime, [this, number](uint64_t free) { return ReaderMayGo(number, free); });
+        const auto waited = Wait(reader.sleeper, spinTime, kReaderYieldTime,
+                                 [this, number](uint64_t free) { return ReaderMayGo(number, free); });
+        // A reader far ahead of a slow hash would spin in vain at every wait,
+        // on a processor that may share its core with the hash's: once a wait
+        // outlasts the spin, the next one sleeps at once, and the other way round.
+        spinTime = waited < kSpinTime ? kSpinTime : std::chrono::microseconds{0};
         if (stopping_ || number > last_)
             return;
         if (ReadChunk(reader, number, total))
@@ -187,14 +214,14 @@ bool TReadAhead::ReadChunk(Reader& reader, uint64_t number, int64_t& total)
         // Made here at first use, so that bringing the memory in overlaps the hashing too.
         if (slot.bytes.Empty())
             slot.bytes = TBytes(chunk_);
-        if (readers_.size() > 1)
+        if (positional_)
             reader.stream->Seek(start_ + static_cast<int64_t>(number) * chunk_, TSeekOrigin::soBeginning);
         slot.count = reader.stream->Read(slot.bytes.Data(), chunk_);
         slot.error = nullptr;
-        if (readers_.size() == 1)
-            last = limit_ < 0 ? slot.count != chunk_ : total + slot.count >= limit_ || slot.count == 0;
-        else
+        if (positional_)
             last = slot.count != chunk_ || (limit_ >= 0 && static_cast<int64_t>(number + 1) * chunk_ >= limit_);
+        else
+            last = limit_ < 0 ? slot.count != chunk_ : total + slot.count >= limit_ || slot.count == 0;
         total += slot.count;
     } catch (...) {
         slot.count = 0;
@@ -205,8 +232,8 @@ bool TReadAhead::ReadChunk(Reader& reader, uint64_t number, int64_t& total)
     if (last)
         MarkLast(number);
     slot.holds = number + 1;
-    if (callerSleeps_ && CallerMayGo(batch_))
-        Wake(callerSleeps_);
+    if (caller_.sleeps && CallerMayGo(batch_))
+        Wake(caller_);
     return last;
 }
 
@@ -219,7 +246,16 @@ const TBytes& TReadAhead::Next(int32_t& count)
         WakeReaders();
     }
     if (!readsInCaller_) {
-        Wait(callerSleeps_, kCallerYieldTime, [this](uint64_t filled) { return CallerMayGo(filled); });
+        // Only a wait while every reader reads shows that reading is too
+        // slow: not a reader that sleeps, which was ahead and is late waking
+        // up, nor the first pass through the ring, whose memory the readers
+        // bring in.
+        const bool readersRead = std::none_of(readers_.begin(), readers_.end(),
+                                              [](const auto& reader) { return reader->sleeper.sleeps.load(); });
+        const auto waited =
+            Wait(caller_, kSpinTime, kCallerYieldTime, [this](uint64_t filled) { return CallerMayGo(filled); });
+        if (readers_.size() < mostReaders_ && number >= slotCount_)
+            CountWait(readersRead && waited.count() > 0);
         if (number <= last_) {
             Slot& slot = SlotAt(number);
             handedOut_ = number + 1;
@@ -229,13 +265,14 @@ const TBytes& TReadAhead::Next(int32_t& count)
             handedBytes_ += count;
             return slot.bytes;
         }
-        // Asked beyond the last chunk read ahead. One reader made the plain
-        // loop's reads to its end: nothing more to hand out.
-        if (readers_.size() == 1) {
+        // Asked beyond the last chunk read ahead. Reading on from the
+        // stream's position, the reader made the plain loop's reads to its
+        // end: nothing more to hand out.
+        if (!positional_) {
             count = 0;
             return none_;
         }
-        // Several readers stopped at a short chunk, where the plain loop
+        // Reading at places stops at a short chunk, where the plain loop
         // would read on from where it ended.
         Stop();
         readsInCaller_ = true;
@@ -253,7 +290,7 @@ const TBytes& TReadAhead::Next(int32_t& count)
 void TReadAhead::GiveBack()
 {
     Stop();
-    if (readers_.size() > 1 || readsInCaller_)
+    if (positional_)
         return; // the caller's stream has no position of the plain loop to go back to
     int64_t unread = 0;
     for (uint64_t number = handedOut_; number <= last_ && SlotAt(number).holds == number + 1; ++number)

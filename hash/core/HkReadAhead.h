@@ -10,15 +10,16 @@
 // object does.
 //
 // A file can have several readers, each through a stream of its own over
-// the same file: reader r reads the chunks r, r + n, r + 2n, ... at their
-// places from where the stream stood at the start. One thread's copy from
-// the system's cache is slower than a fast hash takes the bytes. The caller
-// still gets the chunks of the plain loop in its order; a chunk that comes
-// back short is the last one read ahead, and should the caller ask for more
-// (a bounded read that met the end early), the reads go on in the caller's
-// thread from where that chunk ended, as the plain loop's would. The
-// position of the caller's stream is then left undefined: the caller owns
-// the file and closes it.
+// the same file, since one thread's copy from the system's cache is slower
+// than a fast hash takes the bytes. They read each chunk at its place from
+// where the stream stood at the start, each taking on the next chunk that
+// nobody has; a caller that keeps waiting for its chunks gets another
+// reader. The caller still gets the chunks of the plain loop in its order;
+// a chunk that comes back short is the last one read ahead, and should the
+// caller ask for more (a bounded read that met the end early), the reads go
+// on in the caller's thread from where that chunk ended, as the plain loop's
+// would. The position of the caller's stream is then left undefined: the
+// caller owns the file and closes it.
 //
 // The arrays form a small ring that is reused, so that the bytes a reader
 // copies in are still in the cache when the hash reads them. Each side first
@@ -51,8 +52,9 @@ public:
 
     // limit -1: read until a read returns fewer than `chunk` bytes. `slots`
     // arrays of `chunk` bytes (at least 2) hold the chunks read ahead.
-    // `openAnother`, if given, makes the streams of further readers; where it
-    // raises, or the machine has few processors, fewer readers read.
+    // `openAnother`, if given, makes the streams of further readers (and the
+    // reads go to places); where it raises, or the machine has few
+    // processors, fewer readers read.
     TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots, const TOpener& openAnother = {});
     ~TReadAhead();
     TReadAhead(const TReadAhead&) = delete;
@@ -69,7 +71,7 @@ public:
     // plain loop.
     void GiveBack();
 
-    // How many threads read (for tests).
+    // How many threads read by now (for tests).
     int32_t Readers() const { return static_cast<int32_t>(readers_.size()); }
 
 private:
@@ -81,25 +83,34 @@ private:
         std::exception_ptr error;
         std::atomic<uint64_t> holds{0}; // the number + 1 of the chunk it holds, 0 for none
     };
+    // One side that may sleep: the caller, or a reader.
+    struct Sleeper {
+        std::atomic<bool> sleeps{false};
+        std::condition_variable woken;
+    };
     struct Reader {
         TStream* stream = nullptr;
         std::unique_ptr<TStream> owned;
-        std::atomic<uint64_t> wakeAt{0}; // a sleeping reader goes on once this many slots are released
-        std::atomic<bool> sleeps{false};
+        std::atomic<uint64_t> wakeAt{0}; // a sleeping reader goes on once this many chunks are released
+        Sleeper sleeper;
         std::thread thread;
     };
 
-    void OpenReaders(const TOpener& openAnother);
-    void ReadAll(Reader& reader, uint64_t first);
+    void Start(std::unique_ptr<Reader> reader);
+    void AddReader();
+    void CountWait(bool waited);
+    void ReadAll(Reader& reader);
     bool ReadChunk(Reader& reader, uint64_t number, int64_t& total); // true: it is the last chunk
     void MarkLast(uint64_t number);
     void Stop();
     bool ReaderMayGo(uint64_t number, uint64_t free) const; // `free` slots from `number` are free, or stop
     bool CallerMayGo(uint64_t filled) const; // `filled` chunks from the next are in, or the last is
     void WakeReaders();
+    // Returns how long it waited.
     template <class Ready>
-    void Wait(std::atomic<bool>& sleeps, std::chrono::microseconds yieldTime, Ready ready);
-    void Wake(const std::atomic<bool>& sleeps);
+    std::chrono::steady_clock::duration Wait(Sleeper& sleeper, std::chrono::microseconds spinTime,
+                                             std::chrono::microseconds yieldTime, Ready ready);
+    void Wake(Sleeper& sleeper);
     Slot& SlotAt(uint64_t number) { return slots_[number % slotCount_]; }
     const Slot& SlotAt(uint64_t number) const { return slots_[number % slotCount_]; }
 
@@ -109,8 +120,16 @@ private:
     const uint64_t slotCount_;
     std::unique_ptr<Slot[]> slots_;
     const uint64_t batch_; // how many slots a sleeping side waits for
-    int64_t start_ = 0; // the stream's position at the start, for several readers
-    std::vector<std::unique_ptr<Reader>> readers_;
+    // Given a way to open the file again, the readers read each chunk at
+    // its place from the stream's position at the start.
+    const bool positional_;
+    const TOpener openAnother_;
+    size_t mostReaders_;
+    int64_t start_ = 0;
+    std::vector<std::unique_ptr<Reader>> readers_; // the caller's, as is what follows
+    int32_t looked_ = 0; // chunks the caller asked for since it last counted its waits
+    int32_t waits_ = 0; // how many of them it had to wait for
+    std::atomic<uint64_t> claimed_{0}; // the chunks a reader has taken on
     // The reader of chunk `number` fills its slot once the caller has
     // released the chunk `number - slots` that the slot held before; the
     // caller holds the chunks from `released_` to `handedOut_`.
@@ -121,7 +140,6 @@ private:
     bool readsInCaller_ = false; // several readers stopped short and the caller reads on
     const TBytes none_;
     std::atomic<bool> stopping_{false};
-    std::atomic<bool> callerSleeps_{false};
+    Sleeper caller_;
     std::mutex mutex_;
-    std::condition_variable changed_;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@ struct TFileImage {
     int64_t failAt = -1;
     int64_t shortAt = -1;
     int32_t shortCount = 0;
+    int32_t readMicroseconds = 50;
     int32_t streams = 0;
     std::mutex mutex;
     std::vector<int64_t> readOffsets;
@@ -39,6 +41,8 @@ public:
     }
     int32_t Read(void* buffer, int32_t count) override
     {
+        // Slower than the caller takes the chunks, as a disk is: the caller waits and gets more readers.
+        std::this_thread::sleep_for(std::chrono::microseconds(image_.readMicroseconds));
         const std::lock_guard<std::mutex> lock(image_.mutex);
         image_.readOffsets.push_back(position_);
         if (position_ == image_.failAt)
@@ -108,17 +112,19 @@ struct TCase {
     int32_t shortCount;
 };
 
+// Long enough that a caller that waits gets more readers: the first pass
+// through the ring and a look at the next sixteen chunks come first.
 const TCase kCases[] = {
-    {"to the end", 40 * kChunk + 1234, 0, -1, -1, -1, 0},
-    {"to an end on a chunk edge", 16 * kChunk, 0, -1, -1, -1, 0},
-    {"bounded from an offset", 40 * kChunk, 7, 20 * kChunk + 5, -1, -1, 0},
-    {"bounded, nothing", 40 * kChunk, 0, 0, -1, -1, 0},
-    {"a read that fails", 40 * kChunk, 0, -1, 25 * kChunk, -1, 0},
-    {"a short read, to the end", 40 * kChunk, 0, -1, -1, 10 * kChunk, 100},
-    {"a short read, bounded", 40 * kChunk, 3, 30 * kChunk, -1, 10 * kChunk + 3, 100},
+    {"to the end", 80 * kChunk + 1234, 0, -1, -1, -1, 0},
+    {"to an end on a chunk edge", 64 * kChunk, 0, -1, -1, -1, 0},
+    {"bounded from an offset", 80 * kChunk, 7, 60 * kChunk + 5, -1, -1, 0},
+    {"bounded, nothing", 80 * kChunk, 0, 0, -1, -1, 0},
+    {"a read that fails", 80 * kChunk, 0, -1, 65 * kChunk, -1, 0},
+    {"a short read, to the end", 80 * kChunk, 0, -1, -1, 50 * kChunk, 100},
+    {"a short read, bounded", 80 * kChunk, 3, 70 * kChunk, -1, 50 * kChunk + 3, 100},
 };
 
-TOutcome ReadAll(const TCase& c, bool severalReaders, int32_t* readers = nullptr, TFileImage* seen = nullptr)
+TOutcome ReadAll(const TCase& c, bool severalReaders, TFileImage* seen = nullptr)
 {
     TFileImage image(c.size);
     image.failAt = c.failAt;
@@ -130,8 +136,6 @@ TOutcome ReadAll(const TCase& c, bool severalReaders, int32_t* readers = nullptr
     if (severalReaders)
         opener = [&image] { return std::make_unique<TImageStream>(image); };
     TReadAhead reader(stream, kChunk, c.limit, 9, opener);
-    if (readers)
-        *readers = reader.Readers();
     TOutcome outcome = Drain(reader, c.limit);
     if (seen) {
         const std::lock_guard<std::mutex> lock(image.mutex);
@@ -146,12 +150,8 @@ TEST(ReadAheadTest, SeveralReadersHandOutWhatOneReaderDoes)
     for (const TCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const TOutcome one = ReadAll(c, false);
-        int32_t readers = 0;
-        const TOutcome several = ReadAll(c, true, &readers);
+        const TOutcome several = ReadAll(c, true);
         EXPECT_EQ(several, one);
-        if (std::thread::hardware_concurrency() >= 3) {
-            EXPECT_GT(readers, 1);
-        }
         // What one reader hands out is the plain loop's (the framework's tests show its reads).
         const TBytes data = TestBytes(c.size, 3);
         const int64_t end = c.limit < 0 ? c.size : c.start + c.limit;
@@ -162,6 +162,26 @@ TEST(ReadAheadTest, SeveralReadersHandOutWhatOneReaderDoes)
             EXPECT_EQ(one.error, "Stream read error");
         }
     }
+    // How many readers come is up to the pace (see the test below).
+}
+
+// A caller that takes its chunks far faster than they are read gets more
+// readers, up to one fewer than the processors (three at most).
+TEST(ReadAheadTest, ACallerThatWaitsGetsMoreReaders)
+{
+    TFileImage image(200 * kChunk);
+    image.readMicroseconds = 200;
+    TImageStream stream(image);
+    TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
+    EXPECT_EQ(reader.Readers(), 1);
+    const TOutcome outcome = Drain(reader, -1);
+    EXPECT_EQ(outcome.bytes.size(), 200u * kChunk);
+    // How many come depends on the pace on a busy machine; never more than that.
+    const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
+    EXPECT_LE(reader.Readers(), std::clamp(processors - 1, 1, 3));
+    if (processors >= 3) {
+        EXPECT_GT(reader.Readers(), 1);
+    }
 }
 
 // Several readers read each chunk once at its place, and nothing past a
@@ -170,16 +190,13 @@ TEST(ReadAheadTest, SeveralReadersReadEachChunkAtItsPlace)
 {
     const TCase c = kCases[2];
     TFileImage seen(0);
-    ReadAll(c, true, nullptr, &seen);
+    ReadAll(c, true, &seen);
     std::vector<int64_t> offsets = seen.readOffsets;
     std::sort(offsets.begin(), offsets.end());
     std::vector<int64_t> expected;
     for (int64_t i = 0; i * kChunk < c.limit; ++i)
         expected.push_back(c.start + i * kChunk);
     EXPECT_EQ(offsets, expected);
-    if (std::thread::hardware_concurrency() >= 3) {
-        EXPECT_GT(seen.streams, 1);
-    }
 }
 
 TEST(ReadAheadTest, AnOpenerThatFailsLeavesOneReader)
