@@ -41,8 +41,12 @@ public:
     }
     int32_t Read(void* buffer, int32_t count) override
     {
-        // Slower than the caller takes the chunks, as a disk is: the caller waits and gets more readers.
-        std::this_thread::sleep_for(std::chrono::microseconds(image_.readMicroseconds));
+        // Slower than the caller takes the chunks, as a disk is: the caller
+        // waits and gets more readers. A spin, since Windows sleeps whole
+        // milliseconds or not at all.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(image_.readMicroseconds);
+        while (std::chrono::steady_clock::now() < until) {
+        }
         const std::lock_guard<std::mutex> lock(image_.mutex);
         image_.readOffsets.push_back(position_);
         if (position_ == image_.failAt)
