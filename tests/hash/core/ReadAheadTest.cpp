@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,9 @@ struct TFileImage {
     int64_t shortAt = -1;
     int32_t shortCount = 0;
     int32_t readMicroseconds = 50;
+    // When set, a chunk is read only once the caller has asked for it, so
+    // that the caller always waits while the readers read.
+    std::atomic<int64_t>* asked = nullptr;
     int32_t streams = 0;
     std::mutex mutex;
     std::vector<int64_t> readOffsets;
@@ -41,9 +45,16 @@ public:
     }
     int32_t Read(void* buffer, int32_t count) override
     {
-        // Slower than the caller takes the chunks, as a disk is: the caller
-        // waits and gets more readers. A spin, since Windows sleeps whole
+        // With `asked`, a chunk waits until the caller has asked for it, for
+        // at most two milliseconds (a caller that sleeps until several chunks
+        // are in asks for none meanwhile). Then the read takes its time,
+        // slower than the caller takes the chunks, as a disk is: the caller
+        // waits and gets more readers. Spins, since Windows sleeps whole
         // milliseconds or not at all.
+        const auto gateEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+        if (image_.asked)
+            while (*image_.asked <= position_ / kChunk && std::chrono::steady_clock::now() < gateEnd) {
+            }
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(image_.readMicroseconds);
         while (std::chrono::steady_clock::now() < until) {
         }
@@ -85,12 +96,14 @@ struct TOutcome {
 
 // The caller's loop of THash::TransformStream over the chunks handed out:
 // of the last chunk of a bounded read only the bytes up to the bound count.
-TOutcome Drain(TReadAhead& reader, int64_t limit)
+TOutcome Drain(TReadAhead& reader, int64_t limit, std::atomic<int64_t>* asked = nullptr)
 {
     TOutcome outcome;
     try {
         int64_t total = 0;
         for (;;) {
+            if (asked)
+                ++*asked;
             int32_t n;
             const TBytes& chunk = reader.Next(n);
             outcome.counts.push_back(n);
@@ -170,21 +183,28 @@ TEST(ReadAheadTest, SeveralReadersHandOutWhatOneReaderDoes)
 }
 
 // A caller that takes its chunks far faster than they are read gets more
-// readers, up to one fewer than the processors (three at most).
+// readers, up to one fewer than the processors (three at most). How many come
+// depends on the pace, and a machine overloaded with other work can keep the
+// caller from waiting: the run is tried up to three times.
 TEST(ReadAheadTest, ACallerThatWaitsGetsMoreReaders)
 {
-    TFileImage image(200 * kChunk);
-    image.readMicroseconds = 200;
-    TImageStream stream(image);
-    TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
-    EXPECT_EQ(reader.Readers(), 1);
-    const TOutcome outcome = Drain(reader, -1);
-    EXPECT_EQ(outcome.bytes.size(), 200u * kChunk);
-    // How many come depends on the pace on a busy machine; never more than that.
     const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
-    EXPECT_LE(reader.Readers(), std::clamp(processors - 1, 1, 3));
+    int32_t mostReaders = 0;
+    for (int32_t attempt = 0; attempt < 3 && mostReaders < std::min(processors, 2); ++attempt) {
+        TFileImage image(200 * kChunk);
+        image.readMicroseconds = 100;
+        std::atomic<int64_t> asked{0};
+        image.asked = &asked;
+        TImageStream stream(image);
+        TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
+        EXPECT_EQ(reader.Readers(), 1);
+        const TOutcome outcome = Drain(reader, -1, &asked);
+        EXPECT_EQ(outcome.bytes.size(), 200u * kChunk);
+        EXPECT_LE(reader.Readers(), std::clamp(processors - 1, 1, 3));
+        mostReaders = std::max(mostReaders, reader.Readers());
+    }
     if (processors >= 3) {
-        EXPECT_GT(reader.Readers(), 1);
+        EXPECT_GT(mostReaders, 1);
     }
 }
 
