@@ -11,10 +11,11 @@ namespace {
 // A waiting side first spins: a chunk takes a few microseconds to read or to
 // hash. The caller then yields the processor but stays ready to run, for up
 // to a few scheduler ticks: on a busy machine a thread that sleeps is woken
-// that much later, while the reader fills the whole ring meanwhile. The
+// that much later, while the reader fills the whole ring meanwhile. A
 // reader waits only when it is ahead, with the ring full: it sleeps after
-// the spin, since a reader that kept yielding would take the processor
-// (or its sibling thread) from the hash it waits for.
+// the spin (or at once, after a wait that outlasted it), since a reader
+// that kept yielding would take the processor (or its sibling thread) from
+// the hash it waits for.
 constexpr std::chrono::microseconds kSpinTime{50};
 constexpr std::chrono::milliseconds kCallerYieldTime{10};
 constexpr std::chrono::microseconds kReaderYieldTime{0};
