@@ -82,9 +82,19 @@ TDriverSession::TDriverSession(const std::string& script)
     startup.hStdOutput = output.get();
     startup.hStdError = errors.get();
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(driver.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &started))
-        ADD_FAILURE() << "the driver did not start: " << GetLastError();
+    // Under load wine now and then refuses to start a process with an
+    // internal error (1359) that a second try does not meet.
+    bool begun = false;
+    DWORD reason = 0;
+    for (int32_t attempt = 0; attempt < 3 && !begun; ++attempt) {
+        if (attempt > 0)
+            Sleep(200);
+        begun = CreateProcessW(driver.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &startup, &started) != 0;
+        reason = begun ? 0 : GetLastError();
+    }
+    if (!begun)
+        ADD_FAILURE() << "the driver did not start: " << reason;
     CloseHandle(started.hThread);
     process_.reset(started.hProcess);
     finished_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));

@@ -46,12 +46,27 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The driver's answer without line-end carriage returns.
-drv() {
-    wine "$driver" "$@" </dev/null 2>"$work/driver.err" | tr -d '\r'
-    local status=${PIPESTATUS[0]}
+# The driver's answer as it is. Each failure of the driver's own says why
+# on stderr; an end that fails without a word is wine's, which under load
+# now and then ends a process before it has asked anything: the driver is
+# then asked once or twice more.
+drv_raw() {
+    local answer status attempt
+    for attempt in 1 2 3; do
+        answer=$(wine "$driver" "$@" </dev/null 2>"$work/driver.err")
+        status=$?
+        [ "$status" -ne 0 ] && [ -z "$answer" ] && [ ! -s "$work/driver.err" ] || break
+        echo "driver $*: ended without a word (try $attempt)" >&2
+    done
+    [ -z "$answer" ] || printf '%s\n' "$answer"
     [ "$status" -eq 0 ] || echo "driver $*: $(tr -d '\r' <"$work/driver.err")" >&2
     return "$status"
+}
+
+# The driver's answer without line-end carriage returns.
+drv() {
+    drv_raw "$@" | tr -d '\r'
+    return "${PIPESTATUS[0]}"
 }
 
 expect() { # what, expected, actual
@@ -63,9 +78,7 @@ winpath() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 start_quarix() {
     (cd "$prog" && exec wine QUARIX.exe "$@" </dev/null >"$work/quarix.out" 2>&1) &
     quarix_pid=$!
-    # A second look: under load, a wine process now and then ends at once
-    # without a word, before it has asked anything.
-    drv find "$MAIN" >/dev/null || drv find "$MAIN" >/dev/null || fail "the main window does not appear"
+    drv find "$MAIN" >/dev/null || fail "the main window does not appear"
 }
 
 stop_quarix() {
@@ -264,7 +277,7 @@ language)
     click 6
     expect "German about text" "Deutsche Übersetzung" "$(drv text About Static 2)"
     expect "German Info2" $'Nachfolgeprodukt von Kestrune\r\nÜber Spenden freuen wir uns.\r\nMehr auf der Website https://www.quarix.example' \
-        "$(wine "$driver" text About Static 3 </dev/null)"
+        "$(drv_raw text About Static 3)"
     drv click About Button 1 >/dev/null
     drv waitgone About >/dev/null || fail "the about window stays"
     stop_quarix
@@ -308,7 +321,7 @@ context_menu)
     QUARIX_TEST_NOT_ADMIN=1 start_quarix
     click 9
     expect "the notice" $'So that you can easily check any file.You must start this program as admin\r\nPlease restart as admin' \
-        "$(wine "$driver" msgtext "$BOX" </dev/null)"
+        "$(drv_raw msgtext "$BOX")"
     drv press "$BOX" OK >/dev/null
     wine reg query "$key" </dev/null >/dev/null 2>&1 && fail "the registry was changed" || echo "ok: registry untouched"
     expect "settings untouched" "" "$(ini_value MAIN Select)"
@@ -337,7 +350,7 @@ about)
     click 6
     expect "about title line" "$MAIN" "$(drv text About Static 1 | cut -c1-12)"
     expect "Info2 in three lines" $'successor product from Kestrune\r\nBut donation are welcome.\r\nMore infos on my site https://www.quarix.example' \
-        "$(wine "$driver" text About Static 3 </dev/null)"
+        "$(drv_raw text About Static 3)"
     expect "Info1 is empty" "" "$(drv text About Static 2)"
     drv click About Button 1 >/dev/null
     drv waitgone About >/dev/null || fail "the about window stays"
@@ -397,7 +410,7 @@ errors)
     click 6
     expect "the about window keeps its design texts" \
         $'\r\n.|successor product from Kestrune\r\nBut donation are welcome. More infos on my site\r\nhttps://www.quarix.example' \
-        "$(wine "$driver" text About Static 2 </dev/null)|$(wine "$driver" text About Static 3 </dev/null)"
+        "$(drv_raw text About Static 2)|$(drv_raw text About Static 3)"
     drv click About Button 1 >/dev/null
     stop_quarix
     ;;
