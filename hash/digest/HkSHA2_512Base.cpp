@@ -33,44 +33,62 @@ const uint64_t K[80] = {
 
 namespace {
 
-inline uint64_t Sigma0(uint64_t x) { return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39); }
-inline uint64_t Sigma1(uint64_t x) { return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41); }
+// The rotations nested, ((x >>> 5 ^ x) >>> 6 ^ x) >>> 28 for Σ0: where an
+// instruction overwrites its operand, that takes one copy of x, not three.
+inline uint64_t Sigma0(uint64_t x) { return std::rotr(std::rotr(std::rotr(x, 5) ^ x, 6) ^ x, 28); }
+inline uint64_t Sigma1(uint64_t x) { return std::rotr(std::rotr(std::rotr(x, 23) ^ x, 4) ^ x, 14); }
 inline uint64_t SmallSigma0(uint64_t x) { return std::rotr(x, 1) ^ std::rotr(x, 8) ^ (x >> 7); }
 inline uint64_t SmallSigma1(uint64_t x) { return std::rotr(x, 19) ^ std::rotr(x, 61) ^ (x >> 6); }
 inline uint64_t Ch(uint64_t x, uint64_t y, uint64_t z) { return z ^ (x & (y ^ z)); }
-inline uint64_t Maj(uint64_t x, uint64_t y, uint64_t z) { return (x & y) | (z & (x | y)); }
 
 // One round; the caller's argument order rotates the working variables.
-inline void Round(uint64_t a, uint64_t b, uint64_t c, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h,
+// Maj(a, b, c) is b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b is the
+// next round's b ^ c, so `bc` carries it from round to round.
+inline void Round(uint64_t a, uint64_t b, uint64_t& bc, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h,
                   uint64_t kw)
 {
     const uint64_t t1 = h + Sigma1(e) + Ch(e, f, g) + kw;
     d += t1;
-    h = t1 + Sigma0(a) + Maj(a, b, c);
+    const uint64_t ab = a ^ b;
+    h = t1 + Sigma0(a) + (b ^ (ab & bc));
+    bc = ab;
 }
 
-void CompressPortable(uint64_t* state, const uint8_t* block)
+// The schedule word of round t in a ring of the last sixteen: computed in
+// the round that needs it, it stays in registers or close by, where a
+// schedule of all eighty words made first costs loads, stores and wiping.
+inline uint64_t ScheduleWord(uint64_t (&w)[16], int32_t t)
 {
-    using HkSHA2_512Compress::K;
-    uint64_t w[80];
+    if (t < 16)
+        return w[t];
+    const uint64_t word = SmallSigma1(w[(t - 2) & 15]) + w[(t - 7) & 15] + SmallSigma0(w[(t - 15) & 15]) + w[t & 15];
+    w[t & 15] = word;
+    return word;
+}
+
+// One block into the state, with the schedule in the caller's ring `w`.
+[[gnu::always_inline]] inline void CompressBlock(uint64_t* state, const uint8_t* block, uint64_t (&w)[16])
+{
+    // The constants are read from the table: folded in as 64-bit immediates
+    // they take a register and an instruction more in every round.
+    const uint64_t* K = HkSHA2_512Compress::K;
+    __asm__("" : "+r"(K));
     for (int32_t t = 0; t < 16; ++t)
         w[t] = ReadUInt64BE(block, 8 * t);
-#pragma GCC unroll 64
-    for (int32_t t = 16; t < 80; ++t)
-        w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
 
     uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
+    uint64_t bc = b ^ c;
 #pragma GCC unroll 10
     for (int32_t t = 0; t < 80; t += 8) {
-        Round(a, b, c, d, e, f, g, h, K[t] + w[t]);
-        Round(h, a, b, c, d, e, f, g, K[t + 1] + w[t + 1]);
-        Round(g, h, a, b, c, d, e, f, K[t + 2] + w[t + 2]);
-        Round(f, g, h, a, b, c, d, e, K[t + 3] + w[t + 3]);
-        Round(e, f, g, h, a, b, c, d, K[t + 4] + w[t + 4]);
-        Round(d, e, f, g, h, a, b, c, K[t + 5] + w[t + 5]);
-        Round(c, d, e, f, g, h, a, b, K[t + 6] + w[t + 6]);
-        Round(b, c, d, e, f, g, h, a, K[t + 7] + w[t + 7]);
+        Round(a, b, bc, d, e, f, g, h, K[t] + ScheduleWord(w, t));
+        Round(h, a, bc, c, d, e, f, g, K[t + 1] + ScheduleWord(w, t + 1));
+        Round(g, h, bc, b, c, d, e, f, K[t + 2] + ScheduleWord(w, t + 2));
+        Round(f, g, bc, a, b, c, d, e, K[t + 3] + ScheduleWord(w, t + 3));
+        Round(e, f, bc, h, a, b, c, d, K[t + 4] + ScheduleWord(w, t + 4));
+        Round(d, e, bc, g, h, a, b, c, K[t + 5] + ScheduleWord(w, t + 5));
+        Round(c, d, bc, f, g, h, a, b, K[t + 6] + ScheduleWord(w, t + 6));
+        Round(b, c, bc, e, f, g, h, a, K[t + 7] + ScheduleWord(w, t + 7));
     }
     state[0] += a;
     state[1] += b;
@@ -80,6 +98,15 @@ void CompressPortable(uint64_t* state, const uint8_t* block)
     state[5] += f;
     state[6] += g;
     state[7] += h;
+}
+
+// The schedule is cleared once per call, as in the instruction-set paths:
+// clearing it after every block cost a fifth of the time.
+void CompressPortable(uint64_t* state, const uint8_t* blocks, int32_t count)
+{
+    uint64_t w[16];
+    for (int32_t i = 0; i < count; ++i)
+        CompressBlock(state, blocks + 128 * i, w);
     WipeMemory(w, sizeof w);
 }
 
@@ -138,6 +165,5 @@ void TSHA2_512Base::Compress(const uint8_t* blocks, int32_t count)
         return;
     }
 #endif
-    for (int32_t i = 0; i < count; ++i)
-        CompressPortable(State.Data(), blocks + 128 * i);
+    CompressPortable(State.Data(), blocks, count);
 }
