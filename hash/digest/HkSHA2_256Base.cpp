@@ -25,44 +25,62 @@ const uint32_t K[64] = {
 
 namespace {
 
-inline uint32_t Sigma0(uint32_t x) { return std::rotr(x, 2) ^ std::rotr(x, 13) ^ std::rotr(x, 22); }
-inline uint32_t Sigma1(uint32_t x) { return std::rotr(x, 6) ^ std::rotr(x, 11) ^ std::rotr(x, 25); }
+// The rotations nested, ((x >>> 9 ^ x) >>> 11 ^ x) >>> 2 for Σ0: where an
+// instruction overwrites its operand, that takes one copy of x, not three.
+inline uint32_t Sigma0(uint32_t x) { return std::rotr(std::rotr(std::rotr(x, 9) ^ x, 11) ^ x, 2); }
+inline uint32_t Sigma1(uint32_t x) { return std::rotr(std::rotr(std::rotr(x, 14) ^ x, 5) ^ x, 6); }
 inline uint32_t SmallSigma0(uint32_t x) { return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3); }
 inline uint32_t SmallSigma1(uint32_t x) { return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10); }
 inline uint32_t Ch(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-inline uint32_t Maj(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (z & (x | y)); }
 
 // One round; the caller's argument order rotates the working variables.
-inline void Round(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f, uint32_t g, uint32_t& h,
+// Maj(a, b, c) is b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b is the
+// next round's b ^ c, so `bc` carries it from round to round.
+inline void Round(uint32_t a, uint32_t b, uint32_t& bc, uint32_t& d, uint32_t e, uint32_t f, uint32_t g, uint32_t& h,
                   uint32_t kw)
 {
     const uint32_t t1 = h + Sigma1(e) + Ch(e, f, g) + kw;
     d += t1;
-    h = t1 + Sigma0(a) + Maj(a, b, c);
+    const uint32_t ab = a ^ b;
+    h = t1 + Sigma0(a) + (b ^ (ab & bc));
+    bc = ab;
 }
 
-void CompressPortable(uint32_t* state, const uint8_t* block)
+// The schedule word of round t in a ring of the last sixteen: computed in
+// the round that needs it, it stays in registers or close by, where a
+// schedule of all sixty-four words made first costs loads and stores.
+inline uint32_t ScheduleWord(uint32_t (&w)[16], int32_t t)
 {
-    using HkSHA2_256Compress::K;
-    uint32_t w[64];
+    if (t < 16)
+        return w[t];
+    const uint32_t word = SmallSigma1(w[(t - 2) & 15]) + w[(t - 7) & 15] + SmallSigma0(w[(t - 15) & 15]) + w[t & 15];
+    w[t & 15] = word;
+    return word;
+}
+
+// One block into the state, with the schedule in the caller's ring `w`.
+[[gnu::always_inline]] inline void CompressBlock(uint32_t* state, const uint8_t* block, uint32_t (&w)[16])
+{
+    // The constants are read from the table, not folded in as immediates
+    // that take an instruction of their own in every round.
+    const uint32_t* K = HkSHA2_256Compress::K;
+    __asm__("" : "+r"(K));
     for (int32_t t = 0; t < 16; ++t)
         w[t] = ReadUInt32BE(block, 4 * t);
-#pragma GCC unroll 48
-    for (int32_t t = 16; t < 64; ++t)
-        w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
 
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+    uint32_t bc = b ^ c;
 #pragma GCC unroll 8
     for (int32_t t = 0; t < 64; t += 8) {
-        Round(a, b, c, d, e, f, g, h, K[t] + w[t]);
-        Round(h, a, b, c, d, e, f, g, K[t + 1] + w[t + 1]);
-        Round(g, h, a, b, c, d, e, f, K[t + 2] + w[t + 2]);
-        Round(f, g, h, a, b, c, d, e, K[t + 3] + w[t + 3]);
-        Round(e, f, g, h, a, b, c, d, K[t + 4] + w[t + 4]);
-        Round(d, e, f, g, h, a, b, c, K[t + 5] + w[t + 5]);
-        Round(c, d, e, f, g, h, a, b, K[t + 6] + w[t + 6]);
-        Round(b, c, d, e, f, g, h, a, K[t + 7] + w[t + 7]);
+        Round(a, b, bc, d, e, f, g, h, K[t] + ScheduleWord(w, t));
+        Round(h, a, bc, c, d, e, f, g, K[t + 1] + ScheduleWord(w, t + 1));
+        Round(g, h, bc, b, c, d, e, f, K[t + 2] + ScheduleWord(w, t + 2));
+        Round(f, g, bc, a, b, c, d, e, K[t + 3] + ScheduleWord(w, t + 3));
+        Round(e, f, bc, h, a, b, c, d, K[t + 4] + ScheduleWord(w, t + 4));
+        Round(d, e, bc, g, h, a, b, c, K[t + 5] + ScheduleWord(w, t + 5));
+        Round(c, d, bc, f, g, h, a, b, K[t + 6] + ScheduleWord(w, t + 6));
+        Round(b, c, bc, e, f, g, h, a, K[t + 7] + ScheduleWord(w, t + 7));
     }
     state[0] += a;
     state[1] += b;
@@ -72,6 +90,14 @@ void CompressPortable(uint32_t* state, const uint8_t* block)
     state[5] += f;
     state[6] += g;
     state[7] += h;
+}
+
+// The schedule is cleared once per call, not after every block.
+void CompressPortable(uint32_t* state, const uint8_t* blocks, int32_t count)
+{
+    uint32_t w[16];
+    for (int32_t i = 0; i < count; ++i)
+        CompressBlock(state, blocks + 64 * i, w);
     WipeMemory(w, sizeof w);
 }
 
@@ -115,6 +141,5 @@ void TSHA2_256Base::Compress(const uint8_t* blocks, int32_t count)
         return;
     }
 #endif
-    for (int32_t i = 0; i < count; ++i)
-        CompressPortable(State.Data(), blocks + 64 * i);
+    CompressPortable(State.Data(), blocks, count);
 }
