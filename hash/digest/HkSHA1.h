@@ -9,10 +9,12 @@ public:
     Ref<IHash> Clone() override;
 
 protected:
-    // Runs the SHA extensions where the processor has them, else the
-    // portable compression of TSHA0 with this class's Expand.
+    // Runs the SHA extensions where the processor has them, else a portable
+    // compression that computes the words of Expand as the steps need them.
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
-    // A run of blocks goes to the SHA extensions in one call.
+    // A run of blocks goes to either compression in one call.
     void TransformBlocks(const uint8_t* data, int32_t index, int32_t count) override;
+    // SHA-1's schedule for TSHA0's compression; this class's own
+    // compressions produce the same words.
     void Expand(uint32_t* words) override;
 };
