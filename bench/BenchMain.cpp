@@ -89,9 +89,13 @@ struct Road {
 
 constexpr uint32_t kSseRoad = HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3 | HkCpuFeatures::SSE41 | HkCpuFeatures::SHA;
 constexpr uint32_t kAvx2Road = kSseRoad | HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2;
+// avx2-no-sha is the processor with AVX2 and without the SHA extensions
+// (Intel's from Haswell to Comet Lake), where SHA-1 and SHA-256 run on
+// their own code.
 constexpr Road kRoads[] = {
     {"portable", 0},
     {"sse", kSseRoad},
+    {"avx2-no-sha", kAvx2Road & ~HkCpuFeatures::SHA},
     {"avx2", kAvx2Road},
     {"avx512", kAvx2Road | HkCpuFeatures::AVX512},
 };
@@ -113,7 +117,7 @@ std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
             if (wanted == "all" || wanted == road.name)
                 roads->push_back(road);
         if (roads->empty()) {
-            std::fprintf(stderr, "unknown --cpu road \"%s\": portable, sse, avx2, avx512 or all\n", wanted.c_str());
+            std::fprintf(stderr, "unknown --cpu road \"%s\": portable, sse, avx2-no-sha, avx2, avx512 or all\n", wanted.c_str());
             std::exit(2);
         }
     }
