@@ -5,11 +5,107 @@
 #include "hash/extended/HkSHA3Lanes.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
 constexpr int32_t kStateBytes = 200;
 constexpr int32_t kMaxRateLanes = 21;
+
+// Keccak-f[1600] for processors without an and-not instruction, with
+// lanes 1, 2, 8, 12, 17 and 20 held complemented. chi's a ^ (~b & c) then
+// becomes, lane by lane, a ^ (b | c), a ^ (b & c) or one of them with a single
+// operand complemented: one NOT per plane instead of five. theta and rho
+// carry a lane's complement through unchanged, and the complemented lanes
+// of chi's output are again these six.
+constexpr int32_t kComplementedLanes[] = {1, 2, 8, 12, 17, 20};
+
+inline uint64_t Rotl(uint64_t x, int32_t n) { return std::rotl(x, n); }
+
+// One round from lanes a into lanes e, both in the complemented form; plane
+// y of e takes, through pi, lane (x + 3y mod 5, x) of a, rotated by rho.
+inline void ComplementedRound(const uint64_t* a, uint64_t* e, uint64_t roundConstant)
+{
+    const uint64_t c0 = a[0] ^ a[5] ^ a[10] ^ a[15] ^ a[20];
+    const uint64_t c1 = a[1] ^ a[6] ^ a[11] ^ a[16] ^ a[21];
+    const uint64_t c2 = a[2] ^ a[7] ^ a[12] ^ a[17] ^ a[22];
+    const uint64_t c3 = a[3] ^ a[8] ^ a[13] ^ a[18] ^ a[23];
+    const uint64_t c4 = a[4] ^ a[9] ^ a[14] ^ a[19] ^ a[24];
+    const uint64_t d0 = c4 ^ Rotl(c1, 1);
+    const uint64_t d1 = c0 ^ Rotl(c2, 1);
+    const uint64_t d2 = c1 ^ Rotl(c3, 1);
+    const uint64_t d3 = c2 ^ Rotl(c4, 1);
+    const uint64_t d4 = c3 ^ Rotl(c0, 1);
+
+    {
+        const uint64_t b0 = a[0] ^ d0, b1 = Rotl(a[6] ^ d1, 44), b2 = Rotl(a[12] ^ d2, 43);
+        const uint64_t b3 = Rotl(a[18] ^ d3, 21), b4 = Rotl(a[24] ^ d4, 14);
+        e[0] = b0 ^ (b1 | b2) ^ roundConstant;
+        e[1] = b1 ^ (~b2 | b3);
+        e[2] = b2 ^ (b3 & b4);
+        e[3] = b3 ^ (b4 | b0);
+        e[4] = b4 ^ (b0 & b1);
+    }
+    {
+        const uint64_t b0 = Rotl(a[3] ^ d3, 28), b1 = Rotl(a[9] ^ d4, 20), b2 = Rotl(a[10] ^ d0, 3);
+        const uint64_t b3 = Rotl(a[16] ^ d1, 45), b4 = Rotl(a[22] ^ d2, 61);
+        e[5] = b0 ^ (b1 | b2);
+        e[6] = b1 ^ (b2 & b3);
+        e[7] = b2 ^ (b3 | ~b4);
+        e[8] = b3 ^ (b4 | b0);
+        e[9] = b4 ^ (b0 & b1);
+    }
+    {
+        const uint64_t b0 = Rotl(a[1] ^ d1, 1), b1 = Rotl(a[7] ^ d2, 6), b2 = Rotl(a[13] ^ d3, 25);
+        const uint64_t b3 = Rotl(a[19] ^ d4, 8), b4 = Rotl(a[20] ^ d0, 18), notB3 = ~b3;
+        e[10] = b0 ^ (b1 | b2);
+        e[11] = b1 ^ (b2 & b3);
+        e[12] = b2 ^ (notB3 & b4);
+        e[13] = notB3 ^ (b4 | b0);
+        e[14] = b4 ^ (b0 & b1);
+    }
+    {
+        const uint64_t b0 = Rotl(a[4] ^ d4, 27), b1 = Rotl(a[5] ^ d0, 36), b2 = Rotl(a[11] ^ d1, 10);
+        const uint64_t b3 = Rotl(a[17] ^ d2, 15), b4 = Rotl(a[23] ^ d3, 56), notB3 = ~b3;
+        e[15] = b0 ^ (b1 & b2);
+        e[16] = b1 ^ (b2 | b3);
+        e[17] = b2 ^ (notB3 | b4);
+        e[18] = notB3 ^ (b4 & b0);
+        e[19] = b4 ^ (b0 | b1);
+    }
+    {
+        const uint64_t b0 = Rotl(a[2] ^ d2, 62), b1 = Rotl(a[8] ^ d3, 55), b2 = Rotl(a[14] ^ d4, 39);
+        const uint64_t b3 = Rotl(a[15] ^ d0, 41), b4 = Rotl(a[21] ^ d1, 2), notB1 = ~b1;
+        e[20] = b0 ^ (notB1 & b2);
+        e[21] = notB1 ^ (b2 | b3);
+        e[22] = b2 ^ (b3 & b4);
+        e[23] = b3 ^ (b4 | b0);
+        e[24] = b4 ^ (b0 & b1);
+    }
+}
+
+// KeccakAbsorb on plain words with the complemented lanes: the state is
+// complemented on the way in and back on the way out.
+void AbsorbPortable(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
+{
+    uint64_t a[25], e[25];
+    std::copy(state, state + 25, a);
+    for (const int32_t lane : kComplementedLanes)
+        a[lane] = ~a[lane];
+    for (; count > 0; --count, blocks += 8 * rateLanes) {
+#pragma GCC unroll 25
+        for (int32_t i = 0; i < 25; ++i)
+            if (i < rateLanes)
+                a[i] ^= ReadUInt64LE(blocks, 8 * i);
+        for (int32_t round = 0; round < 24; round += 2) {
+            ComplementedRound(a, e, kKeccakRoundConstants[round]);
+            ComplementedRound(e, a, kKeccakRoundConstants[round + 1]);
+        }
+    }
+    for (const int32_t lane : kComplementedLanes)
+        a[lane] = ~a[lane];
+    std::copy(a, a + 25, state);
+}
 
 // Absorbs `count` blocks of `rateLanes` words on the best path the processor allows.
 void Absorb(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
@@ -24,7 +120,7 @@ void Absorb(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateL
         return;
     }
 #endif
-    KeccakAbsorb<ScalarKeccakLanes>(state, blocks, count, rateLanes);
+    AbsorbPortable(state, blocks, count, rateLanes);
 }
 
 } // namespace
