@@ -9,6 +9,10 @@
 
 #if defined(__x86_64__)
 
+// Ch's ~b & d is one andn, from BMI1, which every processor with BMI2 has;
+// HkCpuFeatures::BMI2 stands for both.
+#pragma GCC target("bmi")
+
 #include <bit>
 #include <cstring>
 #include <immintrin.h>
@@ -24,6 +28,11 @@ inline void WipeWords(uint32_t* words, int32_t count)
     std::memset(words, 0, sizeof(uint32_t) * static_cast<size_t>(count));
     __asm__ __volatile__("" : : "r"(words) : "memory");
 }
+
+// Makes the compiler take x as computed here: the older words' part of a
+// group is ready early, and the newest words go in last, in one xor, which
+// keeps the chain from group to group short.
+[[gnu::always_inline]] inline void Pin(__m256i& x) { __asm__("" : "+x"(x)); }
 
 inline __m256i Rotl(__m256i x, int32_t n) { return _mm256_or_si256(_mm256_slli_epi32(x, n), _mm256_srli_epi32(x, 32 - n)); }
 
@@ -58,17 +67,18 @@ public:
             // its place, then mended with the first word's rotl1(x0), rotated
             // once more.
             const __m256i w12 = w_[(I + 5) % 8];
-            const __m256i x =
-                _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_si256(w4, 4), w8),
-                                 _mm256_xor_si256(_mm256_alignr_epi8(w12, w16, 8), w16));
+            __m256i older = _mm256_xor_si256(w8, _mm256_xor_si256(_mm256_alignr_epi8(w12, w16, 8), w16));
+            Pin(older);
+            const __m256i x = _mm256_xor_si256(_mm256_srli_si256(w4, 4), older);
             w_[I] = _mm256_xor_si256(Rotl(x, 1), Rotl(_mm256_slli_si256(x, 12), 2));
         } else {
             // From t = 32 on, W[t] = rotl2(W[t - 6] ^ W[t - 16] ^ W[t - 28] ^
             // W[t - 32]), the recurrence applied to itself, which has no word of
             // the same group on its right.
             const __m256i& w28 = w_[(I + 1) % 8];
-            const __m256i x = _mm256_xor_si256(_mm256_xor_si256(_mm256_alignr_epi8(w4, w8, 8), w16),
-                                               _mm256_xor_si256(w28, w_[I]));
+            __m256i older = _mm256_xor_si256(w16, _mm256_xor_si256(w28, w_[I]));
+            Pin(older);
+            const __m256i x = _mm256_xor_si256(_mm256_alignr_epi8(w4, w8, 8), older);
             w_[I] = Rotl(x, 2);
         }
         Store(G, w_[I]);
@@ -105,7 +115,7 @@ template <int32_t Stage>
 {
     e += kw;
     if constexpr (Stage == 0)
-        e += (b & c) + (~b & d);
+        e += d ^ (b & (c ^ d));
     else if constexpr (Stage == 2)
         e += (c & d) + (b & (c ^ d));
     else
