@@ -9,10 +9,6 @@
 
 #if defined(__x86_64__)
 
-// Ch's ~b & d is one andn, from BMI1, which every processor with BMI2 has;
-// HkCpuFeatures::BMI2 stands for both.
-#pragma GCC target("bmi")
-
 #include <bit>
 #include <cstring>
 #include <immintrin.h>
