@@ -25,12 +25,15 @@ inline void WipeWords(uint32_t* words, int32_t count)
     __asm__ __volatile__("" : : "r"(words) : "memory");
 }
 
-// Makes the compiler take x as computed here: the older words' part of a
-// group is ready early, and the newest words go in last, in one xor, which
-// keeps the chain from group to group short.
+// Makes the compiler take x as computed here, so that it keeps the order of
+// the operations around it.
+[[gnu::always_inline]] inline void Pin(uint32_t& x) { __asm__("" : "+r"(x)); }
 [[gnu::always_inline]] inline void Pin(__m256i& x) { __asm__("" : "+x"(x)); }
 
-inline __m256i Rotl(__m256i x, int32_t n) { return _mm256_or_si256(_mm256_slli_epi32(x, n), _mm256_srli_epi32(x, 32 - n)); }
+inline __m256i Rotl(__m256i x, int32_t n)
+{
+    return _mm256_or_si256(_mm256_slli_epi32(x, n), _mm256_srli_epi32(x, 32 - n));
+}
 
 // w_[g % 8] holds the words 4g to 4g + 3 of both blocks, the last eight
 // groups cycling through the eight registers.
@@ -58,19 +61,21 @@ public:
         const __m256i& w8 = w_[(I + 6) % 8];
         const __m256i& w16 = w_[(I + 4) % 8];
         if constexpr (G < 8) {
-            // W[t] = rotl1(W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16]). The
-            // last word needs the first one of this group: computed with 0 in
-            // its place, then mended with the first word's rotl1(x0), rotated
-            // once more.
+            // W[t] = rotl1(x), x = W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16].
+            // The last word's x takes in W[t] = rotl1(x0) of this very group:
+            // it is computed with 0 there, then mended with rotl2(x0), as the
+            // rotation goes through the xor.
             const __m256i w12 = w_[(I + 5) % 8];
             __m256i older = _mm256_xor_si256(w8, _mm256_xor_si256(_mm256_alignr_epi8(w12, w16, 8), w16));
+            // The older words first, ready early; the newest go in last, in
+            // one xor, which keeps the chain from group to group short.
             Pin(older);
             const __m256i x = _mm256_xor_si256(_mm256_srli_si256(w4, 4), older);
             w_[I] = _mm256_xor_si256(Rotl(x, 1), Rotl(_mm256_slli_si256(x, 12), 2));
         } else {
             // From t = 32 on, W[t] = rotl2(W[t - 6] ^ W[t - 16] ^ W[t - 28] ^
-            // W[t - 32]), the recurrence applied to itself, which has no word of
-            // the same group on its right.
+            // W[t - 32]), the recurrence applied to itself, in which no word of
+            // a group needs another of the same group.
             const __m256i& w28 = w_[(I + 1) % 8];
             __m256i older = _mm256_xor_si256(w16, _mm256_xor_si256(w28, w_[I]));
             Pin(older);
@@ -99,13 +104,10 @@ private:
     uint32_t* kw_;
 };
 
-// Makes the compiler take x as computed here, so that it keeps the order of
-// the additions around it.
-[[gnu::always_inline]] inline void Pin(uint32_t& x) { __asm__("" : "+r"(x)); }
-
-// One step of stage 0 to 3 on kw = K[t] + W[t]. rotl5(a) goes in last: the
-// rest is ready a step earlier, so the chain from a to the new a is a
-// rotation and an addition.
+// One step of stage 0 to 3 (Ch, Parity, Maj, Parity) on kw = K[t] + W[t];
+// Maj is a sum of two parts that never both have a bit set. rotl5(a) goes
+// in last: the rest is ready a step earlier, so the chain from a to the new
+// a is a rotation and an addition.
 template <int32_t Stage>
 [[gnu::always_inline]] inline void OneStep(uint32_t a, uint32_t& b, uint32_t c, uint32_t d, uint32_t& e, uint32_t kw)
 {
@@ -124,7 +126,9 @@ template <int32_t Stage>
 // Steps T to 79 on K[t] + W[t] from kw[Schedule::Slot(t)]; with `Expand`,
 // every fourth of the first 64 also computes the group sixteen words ahead.
 // Each call passes the variables on rotated, so after 80 steps they are
-// back in their places.
+// back in their places. Unlike SHA-512's rounds the steps do not run as a
+// loop: the variables come back to their places every 5 steps and the
+// schedule registers every 32, both together only after 160.
 template <bool Expand, int32_t T>
 [[gnu::always_inline]] inline void Steps(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& e, Schedule& s,
                                          const uint32_t* kw)
@@ -137,6 +141,7 @@ template <bool Expand, int32_t T>
     }
 }
 
+// The 80 steps of one block on K[t] + W[t] from kw[Schedule::Slot(t)].
 template <bool Expand>
 [[gnu::always_inline]] inline void Block(uint32_t* state, Schedule& s, const uint32_t* kw)
 {

@@ -1,5 +1,5 @@
 // SHA-1 compressions for particular instruction sets, behind TSHA1.
-// The instruction-set file includes only this header of the library: an
+// The instruction-set files include only this header of the library: an
 // inline function of ours compiled there with wider instruction sets could
 // become the copy the linker picks for every caller.
 #pragma once
@@ -12,6 +12,8 @@ namespace HkSHA1ShaNi {
 void Compress(uint32_t* state, const uint8_t* blocks, int32_t count);
 } // namespace HkSHA1ShaNi
 
+// 64-bit only: 32-bit code has eight vector registers, all of which the
+// schedule's ring takes.
 #if defined(__x86_64__)
 namespace HkSHA1Avx2 {
 // Compresses `count` 64-byte blocks into the five state words, the schedule
