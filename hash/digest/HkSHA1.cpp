@@ -77,6 +77,24 @@ void CompressPortable(uint32_t* state, const uint8_t* blocks, int32_t count)
     WipeMemory(w, sizeof w);
 }
 
+// The fastest compression the processor allows.
+void Compress(uint32_t* state, const uint8_t* blocks, int32_t count)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (HkCpuFeatures::Has(HkCpuFeatures::SHA | HkCpuFeatures::SSE41)) {
+        HkSHA1ShaNi::Compress(state, blocks, count);
+        return;
+    }
+#endif
+#if defined(__x86_64__)
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
+        HkSHA1Avx2::Compress(state, blocks, count);
+        return;
+    }
+#endif
+    CompressPortable(state, blocks, count);
+}
+
 } // namespace
 
 Ref<IHash> TSHA1::Clone()
@@ -86,26 +104,11 @@ Ref<IHash> TSHA1::Clone()
     return FinishClone(clone);
 }
 
-void TSHA1::TransformBlock(const uint8_t* data, int32_t, int32_t index)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    if (HkCpuFeatures::Has(HkCpuFeatures::SHA | HkCpuFeatures::SSE41)) {
-        HkSHA1ShaNi::Compress(State.Data(), data + index, 1);
-        return;
-    }
-#endif
-    CompressPortable(State.Data(), data + index, 1);
-}
+void TSHA1::TransformBlock(const uint8_t* data, int32_t, int32_t index) { Compress(State.Data(), data + index, 1); }
 
 void TSHA1::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (HkCpuFeatures::Has(HkCpuFeatures::SHA | HkCpuFeatures::SSE41)) {
-        HkSHA1ShaNi::Compress(State.Data(), data + index, count);
-        return;
-    }
-#endif
-    CompressPortable(State.Data(), data + index, count);
+    Compress(State.Data(), data + index, count);
 }
 
 void TSHA1::Expand(uint32_t* words)

@@ -9,10 +9,11 @@ public:
     Ref<IHash> Clone() override;
 
 protected:
-    // Runs the SHA extensions where the processor has them, else a portable
-    // compression that computes the words of Expand as the steps need them.
+    // Runs the SHA extensions where the processor has them, else AVX2 with
+    // BMI2, else a portable compression that computes the words of Expand as
+    // the steps need them.
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
-    // A run of blocks goes to either compression in one call.
+    // A run of blocks goes to one compression in one call.
     void TransformBlocks(const uint8_t* data, int32_t index, int32_t count) override;
     // SHA-1's schedule for TSHA0's compression; this class's own
     // compressions produce the same words.
