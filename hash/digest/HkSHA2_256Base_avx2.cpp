@@ -64,23 +64,11 @@ inline __m256i SmallSigma0(__m256i x)
 }
 // sigma1 of words 0 and 2 of each lane, given each word twice (in both
 // halves of its 64-bit lane): there a 64-bit shift is the rotation, its low
-// half the result.
+// half the result. Words 1 and 3 come out as junk.
 inline __m256i SmallSigma1OfPairs(__m256i pairs)
 {
     return _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_epi64(pairs, 17), _mm256_srli_epi64(pairs, 19)),
                             _mm256_srli_epi32(pairs, 10));
-}
-// sigma1 of words 2 and 3 of each lane, as words 0 and 1; words 2 and 3 zero.
-inline __m256i SmallSigma1OfHigh(__m256i x)
-{
-    const __m256i toLow = _mm256_broadcastsi128_si256(_mm_set_epi64x(-1, 0x0B0A090803020100LL));
-    return _mm256_shuffle_epi8(SmallSigma1OfPairs(_mm256_shuffle_epi32(x, 0xFA)), toLow);
-}
-// sigma1 of words 0 and 1 of each lane, as words 2 and 3; words 0 and 1 zero.
-inline __m256i SmallSigma1OfLow(__m256i x)
-{
-    const __m256i toHigh = _mm256_broadcastsi128_si256(_mm_set_epi64x(0x0B0A090803020100LL, -1));
-    return _mm256_shuffle_epi8(SmallSigma1OfPairs(_mm256_shuffle_epi32(x, 0x50)), toHigh);
 }
 
 // w_[i] holds W[t - 16 + 4i .. t - 13 + 4i] of both blocks for the next t,
@@ -97,20 +85,28 @@ public:
             w_[i] = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), swap);
             Store(4 * i, w_[i]);
         }
+        last_ = _mm256_shuffle_epi32(w_[3], 0xFA);
     }
 
     // W[t .. t + 3] of both blocks for a t from 16 on, a multiple of four,
     // with I = (t / 4) % 4 known when compiling, so the words stay in
     // registers. W[t + 2] and W[t + 3] take sigma1 of W[t] and W[t + 1],
-    // so those two come first.
+    // which take it of the two words before: that chain runs on pairs
+    // (words 0 and 2 of a lane, each copied into the next word), so that
+    // only one shuffle stands in it for each two words.
     template <int32_t I>
     void Step(int32_t t)
     {
         const __m256i w15 = _mm256_alignr_epi8(w_[(I + 1) % 4], w_[I], 4);
         const __m256i w7 = _mm256_alignr_epi8(w_[(I + 3) % 4], w_[(I + 2) % 4], 4);
-        __m256i w = _mm256_add_epi32(_mm256_add_epi32(w_[I], SmallSigma0(w15)), w7);
-        w = _mm256_add_epi32(w, SmallSigma1OfHigh(w_[(I + 3) % 4]));
-        w_[I] = _mm256_add_epi32(w, SmallSigma1OfLow(w));
+        const __m256i rest = _mm256_add_epi32(_mm256_add_epi32(w_[I], SmallSigma0(w15)), w7);
+        const __m256i low = _mm256_add_epi32(_mm256_shuffle_epi32(rest, 0x50), SmallSigma1OfPairs(last_));
+        const __m256i high = _mm256_add_epi32(_mm256_shuffle_epi32(rest, 0xFA),
+                                              SmallSigma1OfPairs(_mm256_shuffle_epi32(low, 0xA0)));
+        last_ = _mm256_shuffle_epi32(high, 0xA0);
+        // Words 0 and 2 of low and of high.
+        w_[I] = _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
         Store(t, w_[I]);
     }
     // K[t] + W[t] of the first (0) or second (1) block sits at
@@ -130,6 +126,9 @@ private:
     }
 
     __m256i w_[4];
+    // The newest two words of each lane, each twice: W[t - 2], W[t - 2],
+    // W[t - 1], W[t - 1].
+    __m256i last_;
     // The caller's array: with the stored words inside the object, the
     // object's address would escape and w_ would live in memory.
     uint32_t* kw_;
