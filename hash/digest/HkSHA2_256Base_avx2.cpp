@@ -8,52 +8,12 @@
 #if defined(__x86_64__)
 
 #include "hash/digest/HkSHA2_256Base_compress.h"
+#include "hash/digest/HkSHA2_simd_rounds.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <immintrin.h>
 
 namespace {
-
-// Clears the schedule's words as WipeMemory does; this file must not include
-// that inline function, or its copy could serve every caller.
-inline void WipeWords(uint32_t* words, int32_t count)
-{
-    std::memset(words, 0, sizeof(uint32_t) * static_cast<size_t>(count));
-    __asm__ __volatile__("" : : "r"(words) : "memory");
-}
-
-inline uint32_t Sigma0(uint32_t x) { return std::rotr(x, 2) ^ std::rotr(x, 13) ^ std::rotr(x, 22); }
-inline uint32_t Sigma1(uint32_t x) { return std::rotr(x, 6) ^ std::rotr(x, 11) ^ std::rotr(x, 25); }
-inline uint32_t Ch(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-
-// Makes the compiler take x as computed here, so that it keeps the order of
-// the additions around it.
-[[gnu::always_inline]] inline void Pin(uint32_t& x) { __asm__("" : "+r"(x)); }
-
-// One round. Maj(a, b, c) = (a & (b ^ c)) + (b & c), the two parts having no
-// bit in common; this round's a ^ b and a & b are the next round's b ^ c and
-// b & c, carried in `bxc` and `bnc`, so c itself is not needed.
-// The additions go in the order that keeps both chains of the rounds at four
-// steps: the new e adds Sigma1(e) last, to h + K + W + d + Ch(e, f, g); the
-// new a adds Sigma0(a) last, to the rest (T1 taken as the new e minus d).
-[[gnu::always_inline]] inline void Round(uint32_t a, uint32_t b, uint32_t& d, uint32_t e, uint32_t f, uint32_t g,
-                                         uint32_t& h, uint32_t kw, uint32_t& bxc, uint32_t& bnc)
-{
-    uint32_t p = bnc - d;
-    uint32_t t = h + kw + d;
-    Pin(t);
-    t += Ch(e, f, g);
-    Pin(t);
-    d = t + Sigma1(e);
-    p += d;
-    p += a & bxc;
-    Pin(p);
-    h = p + Sigma0(a);
-    bxc = a ^ b;
-    bnc = a & b;
-}
 
 // The small sigma functions on 32-bit lanes, which AVX2 cannot rotate.
 inline __m256i SmallSigma0(__m256i x)
@@ -151,10 +111,22 @@ template <bool Expand, int32_t I>
     Round(f, g, a, b, c, d, e, kw[3], bxc, bnc);
 }
 
+// Sixteen rounds from t on (a multiple of 16), after which every variable
+// and schedule register is back in its place.
+template <bool Expand>
+[[gnu::always_inline]] inline void SixteenRounds(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& e,
+                                                 uint32_t& f, uint32_t& g, uint32_t& h, uint32_t& bxc, uint32_t& bnc,
+                                                 Schedule& s, const uint32_t* kw, int32_t t)
+{
+    FourRounds<Expand, 0>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
+    FourRounds<Expand, 1>(e, f, g, h, a, b, c, d, bxc, bnc, s, kw, t + 4);
+    FourRounds<Expand, 2>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t + 8);
+    FourRounds<Expand, 3>(e, f, g, h, a, b, c, d, bxc, bnc, s, kw, t + 12);
+}
+
 // The 64 rounds of one block on K[t] + W[t] from kw[Schedule::Slot(t)];
 // with `Expand`, the first 48 also compute the words sixteen ahead. The
-// rounds run as a loop of sixteen, after which every variable and schedule
-// register is back in its place: a fully unrolled compression does not fit
+// rounds run as loops of sixteen: a fully unrolled compression does not fit
 // the processor's cache of decoded instructions.
 template <bool Expand>
 [[gnu::always_inline]] inline void Rounds(uint32_t* state, Schedule& s, const uint32_t* kw)
@@ -165,28 +137,13 @@ template <bool Expand>
     int32_t t = 0;
     if (Expand) {
 #pragma GCC unroll 1
-        for (; t < 48; t += 16) {
-            FourRounds<true, 0>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
-            FourRounds<true, 1>(e, f, g, h, a, b, c, d, bxc, bnc, s, kw, t + 4);
-            FourRounds<true, 2>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t + 8);
-            FourRounds<true, 3>(e, f, g, h, a, b, c, d, bxc, bnc, s, kw, t + 12);
-        }
+        for (; t < 48; t += 16)
+            SixteenRounds<true>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
     }
 #pragma GCC unroll 1
-    for (; t < 64; t += 16) {
-        FourRounds<false, 0>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
-        FourRounds<false, 1>(e, f, g, h, a, b, c, d, bxc, bnc, s, kw, t + 4);
-        FourRounds<false, 2>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t + 8);
-        FourRounds<false, 3>(e, f, g, h, a, b, c, d, bxc, bnc, s, kw, t + 12);
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
+    for (; t < 64; t += 16)
+        SixteenRounds<false>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
+    AddWorkingVariables(state, a, b, c, d, e, f, g, h);
 }
 
 } // namespace
