@@ -7,6 +7,11 @@
 // array.
 #if defined(__x86_64__)
 
+// GCC's scheduling after register allocation spreads the schedule's vector
+// instructions across the rounds less well than the order before it (about
+// a tenth slower).
+#pragma GCC optimize("no-schedule-insns2")
+
 #include "hash/digest/HkSHA2_256Base_compress.h"
 #include "hash/digest/HkSHA2_simd_rounds.h"
 
