@@ -20,7 +20,8 @@
 
 namespace {
 
-// The small sigma functions on 32-bit lanes, which AVX2 cannot rotate.
+// sigma0 of every word: AVX2 cannot rotate 32-bit lanes, so each rotation
+// is two shifts.
 inline __m256i SmallSigma0(__m256i x)
 {
     const __m256i right = _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_epi32(x, 7), _mm256_srli_epi32(x, 18)),
