@@ -141,5 +141,11 @@ void TSHA2_256Base::Compress(const uint8_t* blocks, int32_t count)
         return;
     }
 #endif
+#if defined(__x86_64__)
+    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
+        HkSHA2_256Compress::CompressAvx2(State.Data(), blocks, count);
+        return;
+    }
+#endif
     CompressPortable(State.Data(), blocks, count);
 }

@@ -1,5 +1,5 @@
-// SHA-256 compression with the SHA extensions, behind TSHA2_256Base.
-// The instruction-set file includes only this header of the library: an
+// The compression functions behind TSHA2_256Base, one per instruction set.
+// The instruction-set files include only this header of the library: an
 // inline function of ours compiled there with wider instruction sets could
 // become the copy the linker picks for every caller.
 #pragma once
@@ -12,4 +12,10 @@ extern const uint32_t K[64];
 // Compresses `count` 64-byte blocks into the eight state words with the SHA
 // extensions; callers check HkCpuFeatures::SHA | SSE41 first.
 void CompressShaNi(uint32_t* state, const uint8_t* blocks, int32_t count);
+#if defined(__x86_64__)
+// The same with the schedule of two blocks at a time in AVX2 registers and
+// the rounds on BMI2 rotations; callers check HkCpuFeatures::AVX2 | BMI2
+// first.
+void CompressAvx2(uint32_t* state, const uint8_t* blocks, int32_t count);
+#endif
 } // namespace HkSHA2_256Compress

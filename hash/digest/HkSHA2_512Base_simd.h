@@ -16,52 +16,12 @@
 #pragma GCC optimize("schedule-insns", "sched-pressure")
 
 #include "hash/digest/HkSHA2_512Base_compress.h"
+#include "hash/digest/HkSHA2_simd_rounds.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <immintrin.h>
 
 namespace {
-
-// Clears the schedule's words as WipeMemory does; an instruction-set file
-// must not include that inline function, or its copy could serve every caller.
-inline void WipeWords(uint64_t* words, int32_t count)
-{
-    std::memset(words, 0, sizeof(uint64_t) * static_cast<size_t>(count));
-    __asm__ __volatile__("" : : "r"(words) : "memory");
-}
-
-inline uint64_t Sigma0(uint64_t x) { return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39); }
-inline uint64_t Sigma1(uint64_t x) { return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41); }
-inline uint64_t Ch(uint64_t x, uint64_t y, uint64_t z) { return z ^ (x & (y ^ z)); }
-
-// Makes the compiler take x as computed here, so that it keeps the order of
-// the additions around it.
-[[gnu::always_inline]] inline void Pin(uint64_t& x) { __asm__("" : "+r"(x)); }
-
-// One round. Maj(a, b, c) = (a & (b ^ c)) + (b & c), the two parts having no
-// bit in common; this round's a ^ b and a & b are the next round's b ^ c and
-// b & c, carried in `bxc` and `bnc`, so c itself is not needed.
-// The additions go in the order that keeps both chains of the rounds at four
-// steps: the new e adds Sigma1(e) last, to h + K + W + d + Ch(e, f, g); the
-// new a adds Sigma0(a) last, to the rest (T1 taken as the new e minus d).
-[[gnu::always_inline]] inline void Round(uint64_t a, uint64_t b, uint64_t& d, uint64_t e, uint64_t f, uint64_t g,
-                                         uint64_t& h, uint64_t kw, uint64_t& bxc, uint64_t& bnc)
-{
-    uint64_t p = bnc - d;
-    uint64_t t = h + kw + d;
-    Pin(t);
-    t += Ch(e, f, g);
-    Pin(t);
-    d = t + Sigma1(e);
-    p += d;
-    p += a & bxc;
-    Pin(p);
-    h = p + Sigma0(a);
-    bxc = a ^ b;
-    bnc = a & b;
-}
 
 // w_[i] holds the pairs W[t - 16 + 2i], W[t - 15 + 2i] of both blocks for
 // the next t, cycling through the eight registers.
@@ -166,14 +126,7 @@ template <bool Expand, class S>
         EightRounds<false, 0>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t);
         EightRounds<false, 4>(a, b, c, d, e, f, g, h, bxc, bnc, s, kw, t + 8);
     }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
+    AddWorkingVariables(state, a, b, c, d, e, f, g, h);
 }
 
 // Compresses `count` consecutive 128-byte blocks into the eight state words,

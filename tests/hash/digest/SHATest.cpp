@@ -56,7 +56,8 @@ const std::vector<std::string> kNames = {"TSHA0",     "TSHA1",     "TSHA2_224", 
                                          "TSHA2_384", "TSHA2_512", "TSHA2_512_224", "TSHA2_512_256"};
 
 // Each compression path: the portable one, the SHA extensions (SHA-1 and
-// the 32-bit SHA-2), AVX2 with BMI2 and AVX-512 with BMI2 (the 64-bit SHA-2).
+// the 32-bit SHA-2), AVX2 with BMI2 (all of SHA-2) and AVX-512 with BMI2
+// (the 64-bit SHA-2).
 class SHAPathTest : public testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override
