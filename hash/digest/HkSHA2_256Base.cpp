@@ -3,6 +3,7 @@
 #include "hash/core/HkArrayUtils.h"
 #include "hash/core/HkConverters.h"
 #include "hash/core/HkCpuFeatures.h"
+#include "hash/digest/HkSHA2_portable.h"
 #include "hash/digest/HkSHA0.h"
 
 #include <algorithm>
@@ -25,81 +26,18 @@ const uint32_t K[64] = {
 
 namespace {
 
-// The rotations nested, ((x >>> 9 ^ x) >>> 11 ^ x) >>> 2 for Σ0: where an
-// instruction overwrites its operand, that takes one copy of x, not three.
-inline uint32_t Sigma0(uint32_t x) { return std::rotr(std::rotr(std::rotr(x, 9) ^ x, 11) ^ x, 2); }
-inline uint32_t Sigma1(uint32_t x) { return std::rotr(std::rotr(std::rotr(x, 14) ^ x, 5) ^ x, 6); }
-inline uint32_t SmallSigma0(uint32_t x) { return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3); }
-inline uint32_t SmallSigma1(uint32_t x) { return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10); }
-inline uint32_t Ch(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-
-// One round; the caller's argument order rotates the working variables.
-// Maj(a, b, c) is b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b is the
-// next round's b ^ c, so `bc` carries it from round to round.
-inline void Round(uint32_t a, uint32_t b, uint32_t& bc, uint32_t& d, uint32_t e, uint32_t f, uint32_t g, uint32_t& h,
-                  uint32_t kw)
-{
-    const uint32_t t1 = h + Sigma1(e) + Ch(e, f, g) + kw;
-    d += t1;
-    const uint32_t ab = a ^ b;
-    h = t1 + Sigma0(a) + (b ^ (ab & bc));
-    bc = ab;
-}
-
-// The schedule word of round t in a ring of the last sixteen: computed in
-// the round that needs it, it stays in registers or close by, where a
-// schedule of all sixty-four words made first costs loads and stores.
-inline uint32_t ScheduleWord(uint32_t (&w)[16], int32_t t)
-{
-    if (t < 16)
-        return w[t];
-    const uint32_t word = SmallSigma1(w[(t - 2) & 15]) + w[(t - 7) & 15] + SmallSigma0(w[(t - 15) & 15]) + w[t & 15];
-    w[t & 15] = word;
-    return word;
-}
-
-// One block into the state, with the schedule in the caller's ring `w`.
-[[gnu::always_inline]] inline void CompressBlock(uint32_t* state, const uint8_t* block, uint32_t (&w)[16])
-{
-    // The constants are read from the table, not folded in as immediates
-    // that take an instruction of their own in every round.
-    const uint32_t* K = HkSHA2_256Compress::K;
-    __asm__("" : "+r"(K));
-    for (int32_t t = 0; t < 16; ++t)
-        w[t] = ReadUInt32BE(block, 4 * t);
-
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
-    uint32_t bc = b ^ c;
-#pragma GCC unroll 8
-    for (int32_t t = 0; t < 64; t += 8) {
-        Round(a, b, bc, d, e, f, g, h, K[t] + ScheduleWord(w, t));
-        Round(h, a, bc, c, d, e, f, g, K[t + 1] + ScheduleWord(w, t + 1));
-        Round(g, h, bc, b, c, d, e, f, K[t + 2] + ScheduleWord(w, t + 2));
-        Round(f, g, bc, a, b, c, d, e, K[t + 3] + ScheduleWord(w, t + 3));
-        Round(e, f, bc, h, a, b, c, d, K[t + 4] + ScheduleWord(w, t + 4));
-        Round(d, e, bc, g, h, a, b, c, K[t + 5] + ScheduleWord(w, t + 5));
-        Round(c, d, bc, f, g, h, a, b, K[t + 6] + ScheduleWord(w, t + 6));
-        Round(b, c, bc, e, f, g, h, a, K[t + 7] + ScheduleWord(w, t + 7));
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
-}
-
-// The schedule is cleared once per call, not after every block.
-void CompressPortable(uint32_t* state, const uint8_t* blocks, int32_t count)
-{
-    uint32_t w[16];
-    for (int32_t i = 0; i < count; ++i)
-        CompressBlock(state, blocks + 64 * i, w);
-    WipeMemory(w, sizeof w);
-}
+// The word functions of FIPS 180-4 for 32-bit words.
+struct Sha256Words {
+    using Word = uint32_t;
+    static constexpr int32_t kRounds = 64;
+    // The rotations nested, ((x >>> 9 ^ x) >>> 11 ^ x) >>> 2 for Σ0: where an
+    // instruction overwrites its operand, that takes one copy of x, not three.
+    static uint32_t Sigma0(uint32_t x) { return std::rotr(std::rotr(std::rotr(x, 9) ^ x, 11) ^ x, 2); }
+    static uint32_t Sigma1(uint32_t x) { return std::rotr(std::rotr(std::rotr(x, 14) ^ x, 5) ^ x, 6); }
+    static uint32_t SmallSigma0(uint32_t x) { return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3); }
+    static uint32_t SmallSigma1(uint32_t x) { return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10); }
+    static Word Read(const uint8_t* block, int32_t index) { return ReadUInt32BE(block, index); }
+};
 
 } // namespace
 
@@ -147,5 +85,5 @@ void TSHA2_256Base::Compress(const uint8_t* blocks, int32_t count)
         return;
     }
 #endif
-    CompressPortable(State.Data(), blocks, count);
+    HkSHA2Portable::Compress<Sha256Words>(State.Data(), blocks, count, HkSHA2_256Compress::K);
 }

@@ -4,6 +4,7 @@
 #include "hash/core/HkArrayUtils.h"
 #include "hash/core/HkConverters.h"
 #include "hash/core/HkCpuFeatures.h"
+#include "hash/digest/HkSHA2_portable.h"
 
 #include <algorithm>
 #include <bit>
@@ -33,82 +34,18 @@ const uint64_t K[80] = {
 
 namespace {
 
-// The rotations nested, ((x >>> 5 ^ x) >>> 6 ^ x) >>> 28 for Σ0: where an
-// instruction overwrites its operand, that takes one copy of x, not three.
-inline uint64_t Sigma0(uint64_t x) { return std::rotr(std::rotr(std::rotr(x, 5) ^ x, 6) ^ x, 28); }
-inline uint64_t Sigma1(uint64_t x) { return std::rotr(std::rotr(std::rotr(x, 23) ^ x, 4) ^ x, 14); }
-inline uint64_t SmallSigma0(uint64_t x) { return std::rotr(x, 1) ^ std::rotr(x, 8) ^ (x >> 7); }
-inline uint64_t SmallSigma1(uint64_t x) { return std::rotr(x, 19) ^ std::rotr(x, 61) ^ (x >> 6); }
-inline uint64_t Ch(uint64_t x, uint64_t y, uint64_t z) { return z ^ (x & (y ^ z)); }
-
-// One round; the caller's argument order rotates the working variables.
-// Maj(a, b, c) is b ^ ((a ^ b) & (b ^ c)), and this round's a ^ b is the
-// next round's b ^ c, so `bc` carries it from round to round.
-inline void Round(uint64_t a, uint64_t b, uint64_t& bc, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h,
-                  uint64_t kw)
-{
-    const uint64_t t1 = h + Sigma1(e) + Ch(e, f, g) + kw;
-    d += t1;
-    const uint64_t ab = a ^ b;
-    h = t1 + Sigma0(a) + (b ^ (ab & bc));
-    bc = ab;
-}
-
-// The schedule word of round t in a ring of the last sixteen: computed in
-// the round that needs it, it stays in registers or close by, where a
-// schedule of all eighty words made first costs loads, stores and wiping.
-inline uint64_t ScheduleWord(uint64_t (&w)[16], int32_t t)
-{
-    if (t < 16)
-        return w[t];
-    const uint64_t word = SmallSigma1(w[(t - 2) & 15]) + w[(t - 7) & 15] + SmallSigma0(w[(t - 15) & 15]) + w[t & 15];
-    w[t & 15] = word;
-    return word;
-}
-
-// One block into the state, with the schedule in the caller's ring `w`.
-[[gnu::always_inline]] inline void CompressBlock(uint64_t* state, const uint8_t* block, uint64_t (&w)[16])
-{
-    // The constants are read from the table: folded in as 64-bit immediates
-    // they take a register and an instruction more in every round.
-    const uint64_t* K = HkSHA2_512Compress::K;
-    __asm__("" : "+r"(K));
-    for (int32_t t = 0; t < 16; ++t)
-        w[t] = ReadUInt64BE(block, 8 * t);
-
-    uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
-    uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-    uint64_t bc = b ^ c;
-#pragma GCC unroll 10
-    for (int32_t t = 0; t < 80; t += 8) {
-        Round(a, b, bc, d, e, f, g, h, K[t] + ScheduleWord(w, t));
-        Round(h, a, bc, c, d, e, f, g, K[t + 1] + ScheduleWord(w, t + 1));
-        Round(g, h, bc, b, c, d, e, f, K[t + 2] + ScheduleWord(w, t + 2));
-        Round(f, g, bc, a, b, c, d, e, K[t + 3] + ScheduleWord(w, t + 3));
-        Round(e, f, bc, h, a, b, c, d, K[t + 4] + ScheduleWord(w, t + 4));
-        Round(d, e, bc, g, h, a, b, c, K[t + 5] + ScheduleWord(w, t + 5));
-        Round(c, d, bc, f, g, h, a, b, K[t + 6] + ScheduleWord(w, t + 6));
-        Round(b, c, bc, e, f, g, h, a, K[t + 7] + ScheduleWord(w, t + 7));
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
-}
-
-// The schedule is cleared once per call, as in the instruction-set paths:
-// clearing it after every block cost a fifth of the time.
-void CompressPortable(uint64_t* state, const uint8_t* blocks, int32_t count)
-{
-    uint64_t w[16];
-    for (int32_t i = 0; i < count; ++i)
-        CompressBlock(state, blocks + 128 * i, w);
-    WipeMemory(w, sizeof w);
-}
+// The word functions of FIPS 180-4 for 64-bit words.
+struct Sha512Words {
+    using Word = uint64_t;
+    static constexpr int32_t kRounds = 80;
+    // The rotations nested, ((x >>> 5 ^ x) >>> 6 ^ x) >>> 28 for Σ0: where an
+    // instruction overwrites its operand, that takes one copy of x, not three.
+    static uint64_t Sigma0(uint64_t x) { return std::rotr(std::rotr(std::rotr(x, 5) ^ x, 6) ^ x, 28); }
+    static uint64_t Sigma1(uint64_t x) { return std::rotr(std::rotr(std::rotr(x, 23) ^ x, 4) ^ x, 14); }
+    static uint64_t SmallSigma0(uint64_t x) { return std::rotr(x, 1) ^ std::rotr(x, 8) ^ (x >> 7); }
+    static uint64_t SmallSigma1(uint64_t x) { return std::rotr(x, 19) ^ std::rotr(x, 61) ^ (x >> 6); }
+    static Word Read(const uint8_t* block, int32_t index) { return ReadUInt64BE(block, index); }
+};
 
 } // namespace
 
@@ -165,5 +102,5 @@ void TSHA2_512Base::Compress(const uint8_t* blocks, int32_t count)
         return;
     }
 #endif
-    CompressPortable(State.Data(), blocks, count);
+    HkSHA2Portable::Compress<Sha512Words>(State.Data(), blocks, count, HkSHA2_512Compress::K);
 }
