@@ -21,17 +21,25 @@ std::wstring HolderProgram()
     return path.substr(0, path.find_last_of(L'\\') + 1) + L"quarix_file_holder.exe";
 }
 
-// Starts the holder; returns its process handle.
+// Starts the holder; returns its process handle, or null if it did not
+// start. Under load wine now and then refuses to start a process with an
+// internal error that a second try does not meet.
 HANDLE StartHolder(const std::wstring& mode, const std::string& file)
 {
     std::wstring command = L"\"" + HolderProgram() + L"\" " + mode + L" \"" + Utf8ToWide(file) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return nullptr;
-    CloseHandle(process.hThread);
-    return process.hProcess;
+    for (int32_t attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            Sleep(200);
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &process)) {
+            CloseHandle(process.hThread);
+            return process.hProcess;
+        }
+    }
+    return nullptr;
 }
 
 DWORD WaitForExit(HANDLE process)
@@ -71,7 +79,9 @@ TEST(ShareModeTest, WhileTheLibraryReadsOthersMayReadButNotWrite)
     TempFolder folder;
     const std::string file = folder.WriteFile("reading.bin", TestBytes(10));
     TFileStream reading(file, fmOpenRead | fmShareDenyWrite);
-    EXPECT_EQ(WaitForExit(StartHolder(L"try-write", file)), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    const HANDLE writer = StartHolder(L"try-write", file);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(WaitForExit(writer), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     TFileStream secondReader(file, fmOpenRead | fmShareDenyWrite);
     EXPECT_EQ(secondReader.GetSize(), 10);
 }
