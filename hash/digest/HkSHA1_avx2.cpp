@@ -9,25 +9,16 @@
 
 #if defined(__x86_64__)
 
+#include "hash/core/HkIsaHelpers.h"
+
 #include <bit>
-#include <cstring>
 #include <immintrin.h>
 
 namespace {
 
 constexpr uint32_t K[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
 
-// Clears the schedule's words as WipeMemory does; an instruction-set file
-// must not include that inline function, or its copy could serve every caller.
-inline void WipeWords(uint32_t* words, int32_t count)
-{
-    std::memset(words, 0, sizeof(uint32_t) * static_cast<size_t>(count));
-    __asm__ __volatile__("" : : "r"(words) : "memory");
-}
-
-// Makes the compiler take x as computed here, so that it keeps the order of
-// the operations around it.
-[[gnu::always_inline]] inline void Pin(uint32_t& x) { __asm__("" : "+r"(x)); }
+// Pin for a vector register.
 [[gnu::always_inline]] inline void Pin(__m256i& x) { __asm__("" : "+x"(x)); }
 
 inline __m256i Rotl(__m256i x, int32_t n)

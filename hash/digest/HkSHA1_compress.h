@@ -1,7 +1,8 @@
 // SHA-1 compressions for particular instruction sets, behind TSHA1.
-// The instruction-set files include only this header of the library: an
-// inline function of ours compiled there with wider instruction sets could
-// become the copy the linker picks for every caller.
+// The instruction-set files include only this header of the library and
+// HkIsaHelpers.h, whose helpers have internal linkage: an inline function
+// of ours compiled there with wider instruction sets could become the copy
+// the linker picks for every caller.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The compression functions behind TSHA2_256Base, one per instruction set.
-// The instruction-set files include only this header of the library: an
-// inline function of ours compiled there with wider instruction sets could
-// become the copy the linker picks for every caller.
+// The instruction-set files include only this header of the library and
+// the rounds header (internal linkage): an inline function of ours compiled
+// there with wider instruction sets could become the copy the linker picks
+// for every caller.
 #pragma once
 
 #include <cstdint>

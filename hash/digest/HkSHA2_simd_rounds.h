@@ -5,20 +5,12 @@
 // its own copy, compiled with its own instruction-set flags.
 #pragma once
 
+#include "hash/core/HkIsaHelpers.h"
+
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace {
-
-// Clears the schedule's words as WipeMemory does; an instruction-set file
-// must not include that inline function, or its copy could serve every caller.
-template <class Word>
-inline void WipeWords(Word* words, int32_t count)
-{
-    std::memset(words, 0, sizeof(Word) * static_cast<size_t>(count));
-    __asm__ __volatile__("" : : "r"(words) : "memory");
-}
 
 inline uint32_t Sigma0(uint32_t x) { return std::rotr(x, 2) ^ std::rotr(x, 13) ^ std::rotr(x, 22); }
 inline uint32_t Sigma1(uint32_t x) { return std::rotr(x, 6) ^ std::rotr(x, 11) ^ std::rotr(x, 25); }
@@ -28,14 +20,6 @@ template <class Word>
 inline Word Ch(Word x, Word y, Word z)
 {
     return z ^ (x & (y ^ z));
-}
-
-// Makes the compiler take x as computed here, so that it keeps the order of
-// the additions around it.
-template <class Word>
-[[gnu::always_inline]] inline void Pin(Word& x)
-{
-    __asm__("" : "+r"(x));
 }
 
 // One round. Maj(a, b, c) = (a & (b ^ c)) + (b & c), the two parts having no

@@ -20,26 +20,16 @@ constexpr int32_t kMaxRateLanes = 21;
 // of chi's output are again these six.
 constexpr int32_t kComplementedLanes[] = {1, 2, 8, 12, 17, 20};
 
-inline uint64_t Rotl(uint64_t x, int32_t n) { return std::rotl(x, n); }
-
 // One round from lanes a into lanes e, both in the complemented form; plane
 // y of e takes, through pi, lane (x + 3y mod 5, x) of a, rotated by rho.
 inline void ComplementedRound(const uint64_t* a, uint64_t* e, uint64_t roundConstant)
 {
-    const uint64_t c0 = a[0] ^ a[5] ^ a[10] ^ a[15] ^ a[20];
-    const uint64_t c1 = a[1] ^ a[6] ^ a[11] ^ a[16] ^ a[21];
-    const uint64_t c2 = a[2] ^ a[7] ^ a[12] ^ a[17] ^ a[22];
-    const uint64_t c3 = a[3] ^ a[8] ^ a[13] ^ a[18] ^ a[23];
-    const uint64_t c4 = a[4] ^ a[9] ^ a[14] ^ a[19] ^ a[24];
-    const uint64_t d0 = c4 ^ Rotl(c1, 1);
-    const uint64_t d1 = c0 ^ Rotl(c2, 1);
-    const uint64_t d2 = c1 ^ Rotl(c3, 1);
-    const uint64_t d3 = c2 ^ Rotl(c4, 1);
-    const uint64_t d4 = c3 ^ Rotl(c0, 1);
-
+    using std::rotl;
+    uint64_t d0, d1, d2, d3, d4;
+    KeccakTheta<ScalarKeccakLanes>(a, d0, d1, d2, d3, d4);
     {
-        const uint64_t b0 = a[0] ^ d0, b1 = Rotl(a[6] ^ d1, 44), b2 = Rotl(a[12] ^ d2, 43);
-        const uint64_t b3 = Rotl(a[18] ^ d3, 21), b4 = Rotl(a[24] ^ d4, 14);
+        const uint64_t b0 = a[0] ^ d0, b1 = rotl(a[6] ^ d1, 44), b2 = rotl(a[12] ^ d2, 43);
+        const uint64_t b3 = rotl(a[18] ^ d3, 21), b4 = rotl(a[24] ^ d4, 14);
         e[0] = b0 ^ (b1 | b2) ^ roundConstant;
         e[1] = b1 ^ (~b2 | b3);
         e[2] = b2 ^ (b3 & b4);
@@ -47,8 +37,8 @@ inline void ComplementedRound(const uint64_t* a, uint64_t* e, uint64_t roundCons
         e[4] = b4 ^ (b0 & b1);
     }
     {
-        const uint64_t b0 = Rotl(a[3] ^ d3, 28), b1 = Rotl(a[9] ^ d4, 20), b2 = Rotl(a[10] ^ d0, 3);
-        const uint64_t b3 = Rotl(a[16] ^ d1, 45), b4 = Rotl(a[22] ^ d2, 61);
+        const uint64_t b0 = rotl(a[3] ^ d3, 28), b1 = rotl(a[9] ^ d4, 20), b2 = rotl(a[10] ^ d0, 3);
+        const uint64_t b3 = rotl(a[16] ^ d1, 45), b4 = rotl(a[22] ^ d2, 61);
         e[5] = b0 ^ (b1 | b2);
         e[6] = b1 ^ (b2 & b3);
         e[7] = b2 ^ (b3 | ~b4);
@@ -56,8 +46,8 @@ inline void ComplementedRound(const uint64_t* a, uint64_t* e, uint64_t roundCons
         e[9] = b4 ^ (b0 & b1);
     }
     {
-        const uint64_t b0 = Rotl(a[1] ^ d1, 1), b1 = Rotl(a[7] ^ d2, 6), b2 = Rotl(a[13] ^ d3, 25);
-        const uint64_t b3 = Rotl(a[19] ^ d4, 8), b4 = Rotl(a[20] ^ d0, 18), notB3 = ~b3;
+        const uint64_t b0 = rotl(a[1] ^ d1, 1), b1 = rotl(a[7] ^ d2, 6), b2 = rotl(a[13] ^ d3, 25);
+        const uint64_t b3 = rotl(a[19] ^ d4, 8), b4 = rotl(a[20] ^ d0, 18), notB3 = ~b3;
         e[10] = b0 ^ (b1 | b2);
         e[11] = b1 ^ (b2 & b3);
         e[12] = b2 ^ (notB3 & b4);
@@ -65,8 +55,8 @@ inline void ComplementedRound(const uint64_t* a, uint64_t* e, uint64_t roundCons
         e[14] = b4 ^ (b0 & b1);
     }
     {
-        const uint64_t b0 = Rotl(a[4] ^ d4, 27), b1 = Rotl(a[5] ^ d0, 36), b2 = Rotl(a[11] ^ d1, 10);
-        const uint64_t b3 = Rotl(a[17] ^ d2, 15), b4 = Rotl(a[23] ^ d3, 56), notB3 = ~b3;
+        const uint64_t b0 = rotl(a[4] ^ d4, 27), b1 = rotl(a[5] ^ d0, 36), b2 = rotl(a[11] ^ d1, 10);
+        const uint64_t b3 = rotl(a[17] ^ d2, 15), b4 = rotl(a[23] ^ d3, 56), notB3 = ~b3;
         e[15] = b0 ^ (b1 & b2);
         e[16] = b1 ^ (b2 | b3);
         e[17] = b2 ^ (notB3 | b4);
@@ -74,8 +64,8 @@ inline void ComplementedRound(const uint64_t* a, uint64_t* e, uint64_t roundCons
         e[19] = b4 ^ (b0 | b1);
     }
     {
-        const uint64_t b0 = Rotl(a[2] ^ d2, 62), b1 = Rotl(a[8] ^ d3, 55), b2 = Rotl(a[14] ^ d4, 39);
-        const uint64_t b3 = Rotl(a[15] ^ d0, 41), b4 = Rotl(a[21] ^ d1, 2), notB1 = ~b1;
+        const uint64_t b0 = rotl(a[2] ^ d2, 62), b1 = rotl(a[8] ^ d3, 55), b2 = rotl(a[14] ^ d4, 39);
+        const uint64_t b3 = rotl(a[15] ^ d0, 41), b4 = rotl(a[21] ^ d1, 2), notB1 = ~b1;
         e[20] = b0 ^ (notB1 & b2);
         e[21] = notB1 ^ (b2 | b3);
         e[22] = b2 ^ (b3 & b4);
@@ -84,27 +74,15 @@ inline void ComplementedRound(const uint64_t* a, uint64_t* e, uint64_t roundCons
     }
 }
 
-// KeccakAbsorb on plain words with the complemented lanes: the state is
-// complemented on the way in and back on the way out.
+// KeccakAbsorb with the complemented lanes: the state's six lanes are
+// complemented for the call and back after it.
 void AbsorbPortable(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
 {
-    uint64_t a[25], e[25];
-    std::copy(state, state + 25, a);
     for (const int32_t lane : kComplementedLanes)
-        a[lane] = ~a[lane];
-    for (; count > 0; --count, blocks += 8 * rateLanes) {
-#pragma GCC unroll 25
-        for (int32_t i = 0; i < 25; ++i)
-            if (i < rateLanes)
-                a[i] ^= ReadUInt64LE(blocks, 8 * i);
-        for (int32_t round = 0; round < 24; round += 2) {
-            ComplementedRound(a, e, kKeccakRoundConstants[round]);
-            ComplementedRound(e, a, kKeccakRoundConstants[round + 1]);
-        }
-    }
+        state[lane] = ~state[lane];
+    KeccakAbsorb<ScalarKeccakLanes, ComplementedRound>(state, blocks, count, rateLanes);
     for (const int32_t lane : kComplementedLanes)
-        a[lane] = ~a[lane];
-    std::copy(a, a + 25, state);
+        state[lane] = ~state[lane];
 }
 
 // Absorbs `count` blocks of `rateLanes` words on the best path the processor allows.

@@ -66,6 +66,23 @@ inline void KeccakChi(V* e, V b0, V b1, V b2, V b3, V b4)
     e[4] = L::Chi(b4, b0, b1);
 }
 
+// theta's d for each column x: the parities of columns x - 1 and x + 1,
+// the latter rotated by one.
+template <class L, class V>
+inline void KeccakTheta(const V* a, V& d0, V& d1, V& d2, V& d3, V& d4)
+{
+    const V c0 = L::Xor5(a[0], a[5], a[10], a[15], a[20]);
+    const V c1 = L::Xor5(a[1], a[6], a[11], a[16], a[21]);
+    const V c2 = L::Xor5(a[2], a[7], a[12], a[17], a[22]);
+    const V c3 = L::Xor5(a[3], a[8], a[13], a[18], a[23]);
+    const V c4 = L::Xor5(a[4], a[9], a[14], a[19], a[24]);
+    d0 = L::Xor(c4, L::template Rotl<1>(c1));
+    d1 = L::Xor(c0, L::template Rotl<1>(c2));
+    d2 = L::Xor(c1, L::template Rotl<1>(c3));
+    d3 = L::Xor(c2, L::template Rotl<1>(c4));
+    d4 = L::Xor(c3, L::template Rotl<1>(c0));
+}
+
 // theta's column parity d applied to a lane, then rho's rotation.
 template <class L, int R, class V>
 inline V KeccakRho(V lane, V d)
@@ -79,16 +96,8 @@ inline V KeccakRho(V lane, V d)
 template <class L, class V>
 inline void KeccakRound(const V* a, V* e, uint64_t roundConstant)
 {
-    const V c0 = L::Xor5(a[0], a[5], a[10], a[15], a[20]);
-    const V c1 = L::Xor5(a[1], a[6], a[11], a[16], a[21]);
-    const V c2 = L::Xor5(a[2], a[7], a[12], a[17], a[22]);
-    const V c3 = L::Xor5(a[3], a[8], a[13], a[18], a[23]);
-    const V c4 = L::Xor5(a[4], a[9], a[14], a[19], a[24]);
-    const V d0 = L::Xor(c4, L::template Rotl<1>(c1));
-    const V d1 = L::Xor(c0, L::template Rotl<1>(c2));
-    const V d2 = L::Xor(c1, L::template Rotl<1>(c3));
-    const V d3 = L::Xor(c2, L::template Rotl<1>(c4));
-    const V d4 = L::Xor(c3, L::template Rotl<1>(c0));
+    V d0, d1, d2, d3, d4;
+    KeccakTheta<L>(a, d0, d1, d2, d3, d4);
     KeccakChi<L>(e + 0, L::Xor(a[0], d0), KeccakRho<L, 44>(a[6], d1), KeccakRho<L, 43>(a[12], d2),
                  KeccakRho<L, 21>(a[18], d3), KeccakRho<L, 14>(a[24], d4));
     e[0] = L::Xor(e[0], L::Constant(roundConstant));
@@ -105,8 +114,9 @@ inline void KeccakRound(const V* a, V* e, uint64_t roundConstant)
 // For each of `count` blocks: the block's `rateLanes` words xored into the
 // first lanes, then the 24 rounds, two per pass so that the lanes stay in
 // registers, moving from a to e and back. L supplies Load and Store of one
-// lane and LoadBytes of one little-endian message word.
-template <class L>
+// lane and LoadBytes of one little-endian message word; Round is one round
+// on L's lanes.
+template <class L, void (*Round)(const typename L::V*, typename L::V*, uint64_t) = KeccakRound<L, typename L::V>>
 void KeccakAbsorb(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
 {
     using V = typename L::V;
@@ -120,8 +130,8 @@ void KeccakAbsorb(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t
             if (i < rateLanes)
                 a[i] = L::Xor(a[i], L::LoadBytes(blocks + 8 * i));
         for (int32_t round = 0; round < 24; round += 2) {
-            KeccakRound<L>(a, e, kKeccakRoundConstants[round]);
-            KeccakRound<L>(e, a, kKeccakRoundConstants[round + 1]);
+            Round(a, e, kKeccakRoundConstants[round]);
+            Round(e, a, kKeccakRoundConstants[round + 1]);
         }
     }
     for (int32_t i = 0; i < 25; ++i)

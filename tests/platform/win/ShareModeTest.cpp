@@ -33,8 +33,7 @@ HANDLE StartHolder(const std::wstring& mode, const std::string& file)
     for (int32_t attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0)
             Sleep(200);
-        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                           &process)) {
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
             CloseHandle(process.hThread);
             return process.hProcess;
         }
