@@ -382,13 +382,21 @@ int RunRoadInItsOwnProcess(const Road& road, char** argv)
 
 // Google Benchmark's flags that the table needs by default: repetitions
 // interleaved at random, and only their summaries printed. The caller's own
-// flags win.
+// flags win; a filter of the caller's also takes in the reading floor, which
+// every file road is compared with.
 std::vector<char*> WithDefaultFlags(int argc, char** argv)
 {
     static char repetitions[] = "--benchmark_repetitions=5";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     static char summaries[] = "--benchmark_display_aggregates_only=true";
+    static std::string filter;
+    const std::string filterFlag = "--benchmark_filter=";
     std::vector<char*> arguments(argv, argv + argc);
+    for (char*& argument : arguments)
+        if (std::string(argument).starts_with(filterFlag) && argument[filterFlag.size()] != '-') {
+            filter = std::string(argument) + "|^file/read-floor$";
+            argument = filter.data();
+        }
     for (char* flag : {repetitions, interleaving, summaries}) {
         const std::string name = std::string(flag).substr(0, std::string(flag).find('=') + 1);
         bool given = false;
