@@ -394,7 +394,7 @@ std::vector<char*> WithDefaultFlags(int argc, char** argv)
     std::vector<char*> arguments(argv, argv + argc);
     for (char*& argument : arguments)
         if (std::string(argument).starts_with(filterFlag) && argument[filterFlag.size()] != '-') {
-            filter = std::string(argument) + "|^file/read-floor$";
+            filter = std::string(argument) + "|^file/read-floor/";
             argument = filter.data();
         }
     for (char* flag : {repetitions, interleaving, summaries}) {
