@@ -14,11 +14,23 @@
 // Hashes `length` bytes at `data` as one message, fed in 64 KiB chunks.
 using PeerHash = std::function<void(const uint8_t* data, size_t length)>;
 
+// On a narrowed road (--cpu=ROAD) a row is fair when its peer is narrowed
+// alike: OpenSSL and libgcrypt are, by the benchmark's main, and so is a
+// peer whose code needs nothing beyond x86-64's baseline. A peer that picks
+// its own path and has no switch names here the instruction sets it may
+// pick (HkCpuFeatures bits, and kPeerCarrylessMultiply); on a road without
+// some of them its row is marked with them and left out of the closing line.
+inline constexpr uint32_t kPeerNarrowedAlike = 0;
+// The carry-less multiplication (PCLMULQDQ) of CRC folding, which our CRC
+// entries use on every road but the portable one.
+inline constexpr uint32_t kPeerCarrylessMultiply = 1u << 31;
+
 struct BenchRow {
     std::string name; // e.g. "MD5"
     std::function<Ref<IHash>()> ours;
     std::string peerName; // e.g. "OpenSSL"; empty when no peer exists
     PeerHash peer; // empty when no peer exists
+    uint32_t peerKeeps = kPeerNarrowedAlike; // see above
 };
 
 bool RegisterBenchRow(BenchRow row);
@@ -31,6 +43,7 @@ std::vector<BenchRow> BenchRows();
 struct TableRow {
     std::string name;
     std::string peerName;
+    uint32_t peerKeeps = kPeerNarrowedAlike;
 };
 bool RegisterTableRow(TableRow row);
 std::vector<TableRow> TableRows();
@@ -43,6 +56,11 @@ std::vector<TableRow> TableRows();
 inline constexpr size_t kBenchChunk = 64 * 1024;
 inline constexpr size_t kBenchMessage = 1024 * 1024;
 inline constexpr int64_t kBenchFileSize = 256ll * 1024 * 1024;
+
+// The instruction sets (HkCpuFeatures bits) that our classes may use on the
+// road being run: all the processor has when no road was chosen. A peer
+// built once per road picks its build by it.
+uint32_t BenchRoadFeatures();
 
 // Some peers' hand-written AVX-512 code returns with the upper parts of the
 // vector registers still in use; SSE-encoded code that runs next (ours on

@@ -1,9 +1,11 @@
 // BLAKE2b beside libsodium, BLAKE2s beside libgcrypt: the fastest
-// single-thread implementations of each.
+// single-thread implementations of each. libsodium picks its SSSE3, SSE4.1
+// or AVX2 code itself and has no switch.
 #include "Bench.h"
 
 #include "hash/extended/HkBlake2B.h"
 #include "hash/extended/HkBlake2S.h"
+#include "hash/core/HkCpuFeatures.h"
 
 #include <gcrypt.h>
 #include <sodium.h>
@@ -45,7 +47,7 @@ PeerHash GcryptBlake2S()
 QUARIX_BENCH_ROW(
     "BLAKE2b-512",
     [] { return Ref<IHash>(new TBlake2B(Ref<IBlake2BConfig>(new TBlake2BConfig(uint8_t{64})), nullptr, true)); },
-    "libsodium", SodiumBlake2B());
+    "libsodium", SodiumBlake2B(), HkCpuFeatures::SSSE3 | HkCpuFeatures::SSE41 | HkCpuFeatures::AVX2);
 QUARIX_BENCH_ROW(
     "BLAKE2s-256",
     [] { return Ref<IHash>(new TBlake2S(Ref<IBlake2SConfig>(new TBlake2SConfig(uint8_t{32})), nullptr, true)); },

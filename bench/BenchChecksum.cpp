@@ -9,7 +9,9 @@
 #include "hash/checksum/HkSipHash.h"
 #include "hash/checksum/HkXXHash32.h"
 #include "hash/checksum/HkXXHash64.h"
+#include "hash/core/HkCpuFeatures.h"
 
+#include <benchmark/benchmark.h>
 #include <highwayhash/sip_hash.h>
 #include <libdeflate.h>
 #include <murmurhash.h>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -80,8 +83,9 @@ void HighwaySipHashPeer(const uint8_t* data, size_t length)
 }
 
 // No library packages MurmurHash64A: this reference is the algorithm as a
-// plain loop over the message in place, what our class costs beyond it is
-// the collecting of the whole input.
+// plain loop over the message in place. Our class's row feeds it in chunks
+// without announcing the length, so it collects the message; the rows
+// "ComputeUntyped" and "ComputeBytes" hash it as it arrives and in place.
 void Murmur64APlainLoop(const uint8_t* data, size_t length)
 {
     constexpr uint64_t m = 0xC6A4A7935BD1E995ull;
@@ -134,9 +138,43 @@ QUARIX_BENCH_ROW(
     "SipHash-2-4", [] { return Ref<IHash>(new TSipHash2_4(2, 4)); }, "HighwayHash", HighwaySipHashPeer);
 QUARIX_BENCH_ROW(
     "SipHash-2-4 (libsodium)", [] { return Ref<IHash>(new TSipHash2_4(2, 4)); }, "libsodium", SodiumSipHashPeer);
+// libdeflate picks its AVX2 code itself and has no switch.
 QUARIX_BENCH_ROW(
-    "Adler-32", [] { return Ref<IHash>(new TAdler32()); }, "libdeflate", LibdeflateAdler32Peer);
+    "Adler-32", [] { return Ref<IHash>(new TAdler32()); }, "libdeflate", LibdeflateAdler32Peer, HkCpuFeatures::AVX2);
 QUARIX_BENCH_ROW(
     "Adler-32 (zlib)", [] { return Ref<IHash>(new TAdler32()); }, "zlib", ZlibAdler32Peer);
 QUARIX_BENCH_ROW("FNV64", [] { return Ref<IHash>(new TFNV64()); }, "", {});
 QUARIX_BENCH_ROW("FNV1a64", [] { return Ref<IHash>(new TFNV1a64()); }, "", {});
+
+namespace {
+
+// MurmurHash2-64 where the length is known before the first byte, beside the plain loop.
+void RegisterKnownLengthRow(const std::string& road, std::function<void(IHash&)> compute)
+{
+    const std::string name = "MurmurHash2-64 " + road;
+    benchmark::RegisterBenchmark(("memory/" + name + "/ours").c_str(), [compute](benchmark::State& state) {
+        ClearUpperVectorState();
+        const Ref<IHash> hash(new TMurmur2_64());
+        for (auto _ : state)
+            compute(*hash);
+        state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
+    })->UseRealTime();
+    benchmark::RegisterBenchmark(("memory/" + name + "/peer").c_str(), [](benchmark::State& state) {
+        ClearUpperVectorState();
+        for (auto _ : state)
+            Murmur64APlainLoop(BenchMessage().Data(), kBenchMessage);
+        state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
+    })->UseRealTime();
+    RegisterTableRow(TableRow{name, "plain loop"});
+}
+
+const bool knownLengthRows = [] {
+    RegisterKnownLengthRow("ComputeUntyped", [](IHash& hash) {
+        benchmark::DoNotOptimize(hash.ComputeUntyped(BenchMessage().Data(), static_cast<int64_t>(kBenchMessage)));
+    });
+    RegisterKnownLengthRow("ComputeBytes",
+                           [](IHash& hash) { benchmark::DoNotOptimize(hash.ComputeBytes(BenchMessage())); });
+    return true;
+}();
+
+} // namespace

@@ -8,6 +8,7 @@
 
 #include "app/FileCrc.h"
 #include "hash/checksum/HkCrc.h"
+#include "hash/core/HkCpuFeatures.h"
 #include "platform/FileStream.h"
 
 #include <benchmark/benchmark.h>
@@ -80,7 +81,8 @@ void RegisterTableRow(const std::string& name, Sum ours, const std::string& peer
     benchmark::RegisterBenchmark(("memory/" + name + "/peer").c_str(), inMemory(peer))->UseRealTime();
     benchmark::RegisterBenchmark(("file/" + name + "/ours").c_str(), onFile(fileSum))->UseRealTime();
     benchmark::RegisterBenchmark(("file/" + name + "/peer").c_str(), onFile(peerOnFile))->UseRealTime();
-    RegisterTableRow(TableRow{name, peerName});
+    // ISA-L picks its folding code itself (PCLMUL, AVX-512 with VPCLMULQDQ) and has no switch.
+    RegisterTableRow(TableRow{name, peerName, kPeerCarrylessMultiply | HkCpuFeatures::AVX512});
 }
 
 // ISA-L inverts the register on entry and exit of both routines: its

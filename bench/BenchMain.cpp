@@ -4,9 +4,18 @@
 // and the ratio for each row. It closes with one line naming the rows below
 // their peer.
 //
-// --cpu=portable|sse|avx2|avx512|all narrows the processor features our
-// classes may use (the peers keep their own choice): each road prints its
-// own table, "all" runs the roads one after the other.
+// --cpu=portable|sse|avx2-no-sha|avx2|avx512|all runs each road in a
+// process of its own (this program again), in which our classes and every
+// peer that can be narrowed use only the road's instruction sets: OpenSSL
+// through OPENSSL_ia32cap, which it reads when it starts, and libgcrypt
+// through its hardware-feature switch, set before its first use. A peer that
+// cannot be narrowed is marked in its row and left out of the closing line.
+//
+// Every benchmark is repeated and the repetitions of all are interleaved in
+// random order (Google Benchmark's --benchmark_repetitions and
+// --benchmark_enable_random_interleaving, on by default here), so that ours,
+// the peer, the file road and the reading floor meet the same moments of
+// the machine; the table shows their medians.
 #include "Bench.h"
 
 #include "hash/core/HkCpuFeatures.h"
@@ -15,6 +24,7 @@
 #include "platform/FileStream.h"
 
 #include <benchmark/benchmark.h>
+#include <gcrypt.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +32,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -61,7 +76,8 @@ void ReadFloor(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kBenchFileSize);
 }
 
-// Remembers each run's throughput for the closing table.
+// Remembers each benchmark's throughput for the closing table: the median of
+// its repetitions, or its one run when it ran once.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -71,20 +87,39 @@ public:
             const auto found = run.counters.find("bytes_per_second");
             if (found == run.counters.end())
                 continue;
-            std::string name = run.benchmark_name();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            std::string name = run.run_name.str();
             const std::string wallClock = "/real_time";
             if (name.ends_with(wallClock))
                 name.resize(name.size() - wallClock.size());
+            if (!median && medians_.contains(name))
+                continue;
+            if (median)
+                medians_.insert(name);
             speeds[name] = found->second.value / 1e6;
         }
     }
     std::map<std::string, double> speeds;
+
+private:
+    std::set<std::string> medians_;
 };
 
-// One instruction-set road: the features our classes may use on it.
+// One instruction-set road: the features our classes may use on it, and how
+// the peers that have a switch are narrowed alike.
 struct Road {
     const char* name;
     uint32_t features;
+    // OPENSSL_ia32cap: the bits of CPUID leaf 1 (ECX:EDX) and leaf 7
+    // (ECX:EBX) that OpenSSL must not use; nullptr where it may use all.
+    // Leaf 1: SSSE3 0x20000000000, AVX 0x1000000000000000; leaf 7: BMI1 0x8,
+    // AVX2 0x20, BMI2 0x100, AVX-512F 0x10000, SHA 0x20000000.
+    const char* opensslCap;
+    // libgcrypt's names of the hardware features it must not use (1.10 has
+    // no AVX-512 code and no name for it).
+    const char* gcryptDisabled;
 };
 
 constexpr uint32_t kSseRoad = HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3 | HkCpuFeatures::SSE41 | HkCpuFeatures::SHA;
@@ -92,13 +127,27 @@ constexpr uint32_t kAvx2Road = kSseRoad | HkCpuFeatures::AVX2 | HkCpuFeatures::B
 // avx2-no-sha is the processor with AVX2 and without the SHA extensions
 // (Intel's from Haswell to Comet Lake), where SHA-1 and SHA-256 run on
 // their own code.
+// clang-format off
 constexpr Road kRoads[] = {
-    {"portable", 0},
-    {"sse", kSseRoad},
-    {"avx2-no-sha", kAvx2Road & ~HkCpuFeatures::SHA},
-    {"avx2", kAvx2Road},
-    {"avx512", kAvx2Road | HkCpuFeatures::AVX512},
+    {"portable", 0, "~0x1000020000000000:~0x20010128",
+     "intel-ssse3 intel-sse4.1 intel-pclmul intel-aesni intel-avx intel-avx2 intel-bmi2 intel-shaext intel-vaes-vpclmul"},
+    {"sse", kSseRoad, "~0x1000000000000000:~0x10128", "intel-avx intel-avx2 intel-bmi2 intel-vaes-vpclmul"},
+    {"avx2-no-sha", kAvx2Road & ~HkCpuFeatures::SHA, "~0x0:~0x20010000", "intel-shaext"},
+    {"avx2", kAvx2Road, "~0x0:~0x10000", ""},
+    {"avx512", kAvx2Road | HkCpuFeatures::AVX512, nullptr, ""},
 };
+// clang-format on
+
+// The environment variable that tells this program it runs one road (its value).
+constexpr const char* kRoadVariable = "QUARIX_BENCH_ROAD";
+
+const Road* FindRoad(const std::string& name)
+{
+    for (const Road& road : kRoads)
+        if (name == road.name)
+            return &road;
+    return nullptr;
+}
 
 // Takes --cpu=... out of the arguments; an unknown road ends the program.
 std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
@@ -117,7 +166,8 @@ std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
             if (wanted == "all" || wanted == road.name)
                 roads->push_back(road);
         if (roads->empty()) {
-            std::fprintf(stderr, "unknown --cpu road \"%s\": portable, sse, avx2-no-sha, avx2, avx512 or all\n", wanted.c_str());
+            std::fprintf(stderr, "unknown --cpu road \"%s\": portable, sse, avx2-no-sha, avx2, avx512 or all\n",
+                         wanted.c_str());
             std::exit(2);
         }
     }
@@ -127,9 +177,9 @@ std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
 }
 
 constexpr std::pair<uint32_t, const char*> kFeatureNames[] = {
-    {HkCpuFeatures::SSE2, "SSE2"},     {HkCpuFeatures::SSSE3, "SSSE3"}, {HkCpuFeatures::SSE41, "SSE4.1"},
-    {HkCpuFeatures::SHA, "SHA"},       {HkCpuFeatures::AVX2, "AVX2"},   {HkCpuFeatures::BMI2, "BMI2"},
-    {HkCpuFeatures::AVX512, "AVX-512"}};
+    {HkCpuFeatures::SSE2, "SSE2"},      {HkCpuFeatures::SSSE3, "SSSE3"},   {HkCpuFeatures::SSE41, "SSE4.1"},
+    {HkCpuFeatures::SHA, "SHA"},        {HkCpuFeatures::AVX2, "AVX2"},     {HkCpuFeatures::BMI2, "BMI2"},
+    {HkCpuFeatures::AVX512, "AVX-512"}, {kPeerCarrylessMultiply, "PCLMUL"}};
 
 std::string FeatureNames(uint32_t features)
 {
@@ -187,8 +237,19 @@ std::string Cell(double value, int decimals)
     return text;
 }
 
-// Prints the table of one run and its closing line.
-void PrintTable(const std::string& title, const std::vector<TableRow>& rows,
+// What a row's peer may use on the road with `features` that the road does
+// not allow (nothing when no road was chosen or the peer is narrowed alike).
+uint32_t PeerKeepsBeyond(const TableRow& row, const Road* road)
+{
+    if (road == nullptr)
+        return 0;
+    const uint32_t allowed = road->features | (road->features != 0 ? kPeerCarrylessMultiply : 0);
+    return row.peerKeeps & ~allowed & (HkCpuFeatures::Detected() | kPeerCarrylessMultiply);
+}
+
+// Prints the table of one run and its closing line, which counts only the
+// rows whose peer runs on the same road as ours.
+void PrintTable(const std::string& title, const std::vector<TableRow>& rows, const Road* road,
                 const std::map<std::string, double>& speeds)
 {
     const auto speed = [&](const std::string& name) {
@@ -198,7 +259,7 @@ void PrintTable(const std::string& title, const std::vector<TableRow>& rows,
     const double readFloor = speed("file/read-floor");
     std::printf("\n%s\n%-28s %10s %10s %-14s %6s %10s %10s %10s\n", title.c_str(), "algorithm", "ours MB/s",
                 "peer MB/s", "peer", "ratio", "file MB/s", "peer file", "file/floor");
-    std::vector<std::string> below1, below09, fileBelow09;
+    std::vector<std::string> below1, below09, fileBelow09, notCounted;
     for (const TableRow& row : rows) {
         const double ours = speed("memory/" + row.name + "/ours");
         const double peer = speed("memory/" + row.name + "/peer");
@@ -207,19 +268,23 @@ void PrintTable(const std::string& title, const std::vector<TableRow>& rows,
         if (ours == 0 && file == 0)
             continue;
         const double ratio = peer > 0 && ours > 0 ? ours / peer : 0;
-        if (ratio > 0 && ratio < 1.0)
+        const uint32_t kept = PeerKeepsBeyond(row, road);
+        if (kept != 0 && ratio > 0)
+            notCounted.push_back(row.name);
+        if (kept == 0 && ratio > 0 && ratio < 1.0)
             below1.push_back(row.name);
-        if (ratio > 0 && ratio < 0.9)
+        if (kept == 0 && ratio > 0 && ratio < 0.9)
             below09.push_back(row.name);
         // The file road's floor: reading the file alone, or the hash in memory where that is slower.
         const double floor = ours > 0 ? std::min(readFloor, ours) : readFloor;
         const double fileRatio = file > 0 && floor > 0 ? file / floor : 0;
         if (fileRatio > 0 && fileRatio < 0.9)
             fileBelow09.push_back(row.name);
-        std::printf("%-28s %10s %10s %-14s %6s %10s %10s %10s\n", row.name.c_str(), Cell(ours, 0).c_str(),
+        const std::string note = kept != 0 && peer > 0 ? "  peer keeps " + FeatureNames(kept) : "";
+        std::printf("%-28s %10s %10s %-14s %6s %10s %10s %10s%s\n", row.name.c_str(), Cell(ours, 0).c_str(),
                     Cell(peer, 0).c_str(), row.peerName.empty() ? "(none)" : row.peerName.c_str(),
                     Cell(ratio, 2).c_str(), Cell(file, 0).c_str(), Cell(peerFile, 0).c_str(),
-                    Cell(fileRatio, 2).c_str());
+                    Cell(fileRatio, 2).c_str(), note.c_str());
     }
     if (readFloor > 0)
         std::printf("%-28s %10s %10s %-14s %6s %10.0f\n", "reading the file alone", "", "", "", "", readFloor);
@@ -229,9 +294,39 @@ void PrintTable(const std::string& title, const std::vector<TableRow>& rows,
             text += (text.empty() ? "" : ", ") + name;
         return names.empty() ? std::string() : " (" + text + ")";
     };
-    std::printf("below 1.0x: %zu%s; below 0.9x: %zu%s; file road below 0.9x of its floor: %zu%s\n", below1.size(),
+    std::printf("below 1.0x: %zu%s; below 0.9x: %zu%s; file road below 0.9x of its floor: %zu%s", below1.size(),
                 list(below1).c_str(), below09.size(), list(below09).c_str(), fileBelow09.size(),
                 list(fileBelow09).c_str());
+    if (!notCounted.empty())
+        std::printf("; not counted, peer not narrowed: %zu%s", notCounted.size(), list(notCounted).c_str());
+    std::printf("\n");
+}
+
+// libgcrypt's hardware features, as it reports them.
+std::string GcryptFeatures()
+{
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    gcry_control(GCRYCTL_PRINT_CONFIG, out);
+    std::fclose(out);
+    std::string features;
+    std::istringstream lines(std::string(text, size));
+    std::free(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("hwflist:"))
+            features = line.substr(8);
+    return features;
+}
+
+// In the process of one road, before anything uses libgcrypt.
+void NarrowGcrypt(const Road& road)
+{
+    std::istringstream names(road.gcryptDisabled);
+    for (std::string name; names >> name;)
+        if (gcry_control(GCRYCTL_DISABLE_HWF, name.c_str(), nullptr) != 0)
+            std::fprintf(stderr, "libgcrypt does not know the hardware feature %s\n", name.c_str());
+    gcry_check_version(nullptr);
 }
 
 void RunRoad(const std::vector<TableRow>& rows, const Road* road)
@@ -244,13 +339,74 @@ void RunRoad(const std::vector<TableRow>& rows, const Road* road)
                 (road->features == 0 ? std::string("portable code only") : FeatureNames(road->features));
         narrowed.emplace(road->features);
         folding = road->features != 0;
-        std::printf("\n=== %s ===\n", title.c_str());
+        const char* cap = std::getenv("OPENSSL_ia32cap");
+        std::printf("\n=== %s ===\nOpenSSL: OPENSSL_ia32cap=%s; libgcrypt uses: %s\n", title.c_str(),
+                    cap != nullptr ? cap : "(unset, its own choice)", GcryptFeatures().c_str());
     }
     const bool previousFolding = AllowCrcFolding(folding);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     AllowCrcFolding(previousFolding);
-    PrintTable(title, rows, reporter.speeds);
+    PrintTable(title, rows, road, reporter.speeds);
+}
+
+// Runs this program again for `road`, with its narrowing in the
+// environment, and returns the exit status.
+int RunRoadInItsOwnProcess(const Road& road, char** argv)
+{
+    std::vector<std::string> variables = {std::string(kRoadVariable) + "=" + road.name};
+    if (road.opensslCap != nullptr)
+        variables.push_back(std::string("OPENSSL_ia32cap=") + road.opensslCap);
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string text = *variable;
+        if (!text.starts_with(std::string(kRoadVariable) + "=") && !text.starts_with("OPENSSL_ia32cap="))
+            variables.push_back(text);
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        execve("/proc/self/exe", argv, environment.data());
+        std::perror("cannot run /proc/self/exe");
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return 127;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Google Benchmark's flags that the table needs by default: repetitions
+// interleaved at random, and only their summaries printed. The caller's own
+// flags win; a filter of the caller's also takes in the reading floor, which
+// every file road is compared with.
+std::vector<char*> WithDefaultFlags(int argc, char** argv)
+{
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char summaries[] = "--benchmark_display_aggregates_only=true";
+    static std::string filter;
+    const std::string filterFlag = "--benchmark_filter=";
+    std::vector<char*> arguments(argv, argv + argc);
+    for (char*& argument : arguments)
+        if (std::string(argument).starts_with(filterFlag) && argument[filterFlag.size()] != '-') {
+            filter = std::string(argument) + "|^file/read-floor/";
+            argument = filter.data();
+        }
+    for (char* flag : {repetitions, interleaving, summaries}) {
+        const std::string name = std::string(flag).substr(0, std::string(flag).find('=') + 1);
+        bool given = false;
+        for (int i = 1; i < argc; ++i)
+            given = given || std::string(argv[i]).starts_with(name);
+        if (!given)
+            arguments.push_back(flag);
+    }
+    arguments.push_back(nullptr);
+    return arguments;
 }
 
 } // namespace
@@ -269,30 +425,43 @@ const std::string& BenchFile()
     return path;
 }
 
+uint32_t BenchRoadFeatures() { return HkCpuFeatures::Usable(); }
+
 int main(int argc, char** argv)
 {
+    const char* roadOfThisProcess = std::getenv(kRoadVariable);
+    const Road* road = roadOfThisProcess != nullptr ? FindRoad(roadOfThisProcess) : nullptr;
+    if (road != nullptr)
+        NarrowGcrypt(*road);
     const std::optional<std::vector<Road>> roads = TakeRoadOption(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    if (roads && road == nullptr) {
+        // Each road in a process of its own: OpenSSL takes its narrowing only when it starts.
+        int status = 0;
+        for (const Road& each : *roads) {
+            const std::string missing = FeatureNames(each.features & ~HkCpuFeatures::Detected());
+            if (!missing.empty()) {
+                std::printf("\nroad %s: skipped, this processor lacks %s\n", each.name, missing.c_str());
+                continue;
+            }
+            const int exitStatus = RunRoadInItsOwnProcess(each, argv);
+            if (exitStatus != 0)
+                std::printf("\nroad %s: the benchmark ended with status %d\n", each.name, exitStatus);
+            status = status != 0 ? status : exitStatus;
+        }
+        return status;
+    }
+    std::vector<char*> arguments = WithDefaultFlags(argc, argv);
+    int count = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
     const std::vector<BenchRow> rows = BenchRows();
     RegisterBenchmarks(rows);
     std::vector<TableRow> table;
     for (const BenchRow& row : rows)
-        table.push_back({row.name, row.peerName});
+        table.push_back({row.name, row.peerName, row.peerKeeps});
     for (const TableRow& row : TableRows())
         table.push_back(row);
 
-    if (!roads) {
-        RunRoad(table, nullptr);
-    } else {
-        for (const Road& road : *roads) {
-            const std::string missing = FeatureNames(road.features & ~HkCpuFeatures::Detected());
-            if (!missing.empty()) {
-                std::printf("\nroad %s: skipped, this processor lacks %s\n", road.name, missing.c_str());
-                continue;
-            }
-            RunRoad(table, &road);
-        }
-    }
+    RunRoad(table, road);
     if (benchFileMade)
         std::filesystem::remove(BenchFile());
     benchmark::Shutdown();

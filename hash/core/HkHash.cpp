@@ -84,7 +84,7 @@ void THash::RaiseRangeOutsideArray(const TBytes& data, int32_t index, int64_t le
         Format(hkhash::SRangeOutsideArray, {length, int64_t{index}, int64_t{data.Length()}}));
 }
 
-void THash::PrepareToFeed(int64_t) {}
+bool THash::PrepareToFeed(int64_t, bool) { return false; }
 
 void THash::TransformString(const std::string& text, const TEncoding* encoding)
 {
@@ -102,11 +102,14 @@ void THash::TransformBytes(const TBytes& data, int32_t index)
     TransformBytes(data, index, static_cast<int32_t>(length));
 }
 
-void THash::TransformUntyped(const void* data, int64_t length)
+void THash::TransformUntyped(const void* data, int64_t length) { FeedUntyped(data, length, false); }
+
+void THash::FeedUntyped(const void* data, int64_t length, bool endsMessage)
 {
     const int32_t chunk = BufferSize <= length ? BufferSize : kDefaultBufferSize;
     if (data == nullptr || length <= 0)
         return;
+    PrepareToFeed(length, endsMessage);
     // The chunks are fed straight from the caller's memory (no hash writes
     // to what it is fed), through views of as many whole chunks as an array
     // can span, so that every chunk is the one a copy would have held.
@@ -123,9 +126,9 @@ void THash::TransformUntyped(const void* data, int64_t length)
     }
 }
 
-void THash::TransformStream(TStream* stream, int64_t length) { FeedStream(stream, length, nullptr); }
+void THash::TransformStream(TStream* stream, int64_t length) { FeedStream(stream, length, nullptr, false); }
 
-void THash::FeedStream(TStream* stream, int64_t length, TFileStream* file)
+void THash::FeedStream(TStream* stream, int64_t length, TFileStream* file, bool endsMessage)
 {
     if (stream == nullptr)
         throw EArgumentNilHashKitException(hkhash::SAStreamNilError);
@@ -139,7 +142,9 @@ void THash::FeedStream(TStream* stream, int64_t length, TFileStream* file)
         return;
     const int32_t chunk = BufferSize <= size ? BufferSize : kDefaultBufferSize;
     const int64_t toRead = length == -1 ? size - position : length;
-    PrepareToFeed(toRead);
+    // A hash that took toRead as its message's length gets exactly that many bytes.
+    if (PrepareToFeed(toRead, endsMessage))
+        length = toRead;
     if (chunk < kReadAheadMinimumChunk || chunk > kReadAheadMaximumChunk || toRead < kReadAheadMinimumBytes) {
         TBytes buffer(chunk);
         FeedChunks(*this, chunk, length, [&](int32_t& n) -> const TBytes& {
@@ -163,6 +168,11 @@ void THash::FeedStream(TStream* stream, int64_t length, TFileStream* file)
 
 void THash::TransformFile(const std::string& fileName, int64_t from, int64_t length)
 {
+    FeedFile(fileName, from, length, false);
+}
+
+void THash::FeedFile(const std::string& fileName, int64_t from, int64_t length, bool endsMessage)
+{
     CheckLength(length);
     if (from < 0)
         throw EArgumentOutOfRangeHashKitException(Format(hkhash::SNegativeStartOffset, {from}));
@@ -170,7 +180,7 @@ void THash::TransformFile(const std::string& fileName, int64_t from, int64_t len
         throw EArgumentHashKitException(Format(hkhash::SFileNotFound, {fileName}));
     TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
     stream.Seek(from, TSeekOrigin::soBeginning);
-    FeedStream(&stream, length, &stream);
+    FeedStream(&stream, length, &stream, endsMessage);
 }
 
 Ref<IHashResult> THash::ComputeString(const std::string& text, const TEncoding* encoding)
@@ -188,21 +198,21 @@ Ref<IHashResult> THash::ComputeBytes(const TBytes& data)
 Ref<IHashResult> THash::ComputeUntyped(const void* data, int64_t length)
 {
     Initialize();
-    TransformUntyped(data, length);
+    FeedUntyped(data, length, true);
     return TransformFinal();
 }
 
 Ref<IHashResult> THash::ComputeStream(TStream* stream, int64_t length)
 {
     Initialize();
-    TransformStream(stream, length);
+    FeedStream(stream, length, nullptr, true);
     return TransformFinal();
 }
 
 Ref<IHashResult> THash::ComputeFile(const std::string& fileName, int64_t from, int64_t length)
 {
     Initialize();
-    TransformFile(fileName, from, length);
+    FeedFile(fileName, from, length, true);
     return TransformFinal();
 }
 

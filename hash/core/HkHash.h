@@ -53,10 +53,15 @@ public:
     Ref<IHashResult> ComputeFile(const std::string& fileName, int64_t from, int64_t length) final;
 
 protected:
-    // TransformStream and TransformFile announce how many bytes they are
-    // about to feed, before they read any: a hash that collects its input
-    // makes room for all of it at once. Nothing by default.
-    virtual void PrepareToFeed(int64_t count);
+    // TransformUntyped, TransformStream and TransformFile announce how many
+    // bytes they are about to feed, before they feed any: a hash that
+    // collects its input makes room for all of it at once. `endsMessage` is
+    // true when a Compute operation feeds them, after its Initialize, so that
+    // these bytes are the whole message. A hash may then answer true: it
+    // takes `count` as its message's length and is fed exactly `count` bytes
+    // (a stream read to its end stops there, and one that ends sooner
+    // raises). Nothing by default.
+    virtual bool PrepareToFeed(int64_t count, bool endsMessage);
 
     // Every three-argument TransformBytes starts with this: a range outside
     // `data` raises EArgumentOutOfRangeHashKitException.
@@ -76,9 +81,12 @@ protected:
     }
 
 private:
-    // TransformStream's loop; `file`, the stream itself when it is a file of
+    // The loops of the Transform and Compute operations; `endsMessage` as
+    // PrepareToFeed takes it. `file`, the stream itself when it is a file of
     // our own, may be read by more than one reader.
-    void FeedStream(TStream* stream, int64_t length, TFileStream* file);
+    void FeedUntyped(const void* data, int64_t length, bool endsMessage);
+    void FeedStream(TStream* stream, int64_t length, TFileStream* file, bool endsMessage);
+    void FeedFile(const std::string& fileName, int64_t from, int64_t length, bool endsMessage);
     [[noreturn]] static void RaiseRangeOutsideArray(const TBytes& data, int32_t index, int64_t length);
 
     int32_t BufferSize;

@@ -58,7 +58,7 @@ void TMultipleTransformNonBlock::Append(const uint8_t* data, int32_t length)
     }
 }
 
-void TMultipleTransformNonBlock::PrepareToFeed(int64_t count)
+bool TMultipleTransformNonBlock::PrepareToFeed(int64_t count, bool)
 {
     // Refused before anything is read, and room for the rest made at once:
     // growing step by step could need the old and the new memory together.
@@ -70,6 +70,7 @@ void TMultipleTransformNonBlock::PrepareToFeed(int64_t count)
     } catch (const std::bad_alloc&) {
         RaiseOutOfMemory(total);
     }
+    return false;
 }
 
 TBytes TMultipleTransformNonBlock::Aggregate()

@@ -26,7 +26,7 @@ public:
     Ref<IHashResult> ComputeBytes(const TBytes& data) override;
 
 protected:
-    void PrepareToFeed(int64_t count) override;
+    bool PrepareToFeed(int64_t count, bool endsMessage) override;
 
     // The digest of the complete message `data`, independent of anything fed
     // before; `data` is valid only during the call.

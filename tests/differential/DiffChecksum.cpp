@@ -12,6 +12,7 @@
 #include "hash/core/HkConverters.h"
 #include "hash/core/HkCpuFeatures.h"
 #include "support/TestData.h"
+#include "support/TestStreams.h"
 
 #include <crypto++/adler32.h>
 #include <crypto++/siphash.h>
@@ -200,8 +201,11 @@ const Murmur2Row Murmur2Table[] = {
 #include "Murmur2_64Table.inc"
 };
 
-// Against the frozen values of an independent MurmurHash64A (see murmur2_64_table.py).
-TEST(ChecksumDifferentialTest, Murmur2_64AgreesWithTheFrozenTableWholeAndInPieces)
+// Against the frozen values of an independent MurmurHash64A (see
+// murmur2_64_table.py), on both roads: collected (pieces of any size), and
+// hashed as it arrives when the length is announced (untyped memory in
+// chunks that end inside words, a stream whose reads end anywhere).
+TEST(ChecksumDifferentialTest, Murmur2_64AgreesWithTheFrozenTableOnEveryRoad)
 {
     SplitRandom random(3);
     for (const Murmur2Row& row : Murmur2Table) {
@@ -218,6 +222,14 @@ TEST(ChecksumDifferentialTest, Murmur2_64AgreesWithTheFrozenTableWholeAndInPiece
             index += piece;
         }
         ASSERT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), row.digest) << row.length << " in pieces";
+        hash->SetBufferSize(1 + static_cast<int32_t>(random.Below(23)));
+        ASSERT_EQ(ToLowerHex(hash->ComputeUntyped(message.Data(), row.length)->GetBytes()), row.digest)
+            << row.length << " announced, chunks of " << hash->GetBufferSize();
+        hash->SetBufferSize(65536);
+        TClaimingStream stream(row.length, message);
+        stream.CutReads(static_cast<uint64_t>(row.length), 40);
+        ASSERT_EQ(ToLowerHex(hash->ComputeStream(&stream, -1)->GetBytes()), row.digest)
+            << row.length << " announced, short reads";
     }
 }
 

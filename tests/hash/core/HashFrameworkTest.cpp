@@ -8,6 +8,7 @@
 #include "hash/digest/HkMD5.h"
 #include "platform/Exception.h"
 #include "support/TestData.h"
+#include "support/TestStreams.h"
 
 #include "support/ExpectRaises.h"
 
@@ -336,46 +337,17 @@ public:
     }
 };
 
-// Claims a size it does not hold; every read yields zeros.
-class THugeStream final : public TStream {
-public:
-    explicit THugeStream(int64_t size) : size_(size) {}
-    int32_t Read(void* buffer, int32_t count) override
-    {
-        ++reads;
-        const auto n = static_cast<int32_t>(std::min<int64_t>(count, size_ - position_));
-        std::fill_n(static_cast<uint8_t*>(buffer), n, uint8_t{0});
-        position_ += n;
-        return n;
-    }
-    int32_t Write(const void*, int32_t) override { return 0; }
-    int64_t Seek(int64_t offset, TSeekOrigin origin) override
-    {
-        position_ = origin == TSeekOrigin::soBeginning ? offset
-                    : origin == TSeekOrigin::soCurrent ? position_ + offset
-                                                       : size_ + offset;
-        return position_;
-    }
-    int64_t GetSize() override { return size_; }
-    void SetSize(int64_t) override {}
-    int32_t reads = 0;
-
-private:
-    int64_t size_;
-    int64_t position_ = 0;
-};
-
 TEST(MultipleTransformNonBlockTest, AMessageBeyondTheLargestArrayIsRefusedBeforeAnythingIsRead)
 {
     const Ref<IHash> hash(new TWholeRecorder());
-    THugeStream huge(int64_t{3} << 30);
+    TClaimingStream huge(int64_t{3} << 30);
     ExpectRaises<EArgumentOutOfRangeHashKitException>(
         [&] { hash->TransformStream(&huge, -1); },
         "A message of 3221225472 bytes is too large for this hash, which holds the whole message in one array");
     EXPECT_EQ(huge.reads, 0);
     // What was fed before counts: 10 bytes and 2^31 - 10 more still fit, 2^31 - 9 do not.
     hash->TransformBytes(TestBytes(10));
-    THugeStream limit(int64_t{1} << 32);
+    TClaimingStream limit(int64_t{1} << 32);
     ExpectRaises<EArgumentOutOfRangeHashKitException>(
         [&] { hash->TransformStream(&limit, (int64_t{1} << 31) - 9); },
         "A message of 2147483649 bytes is too large for this hash, which holds the whole message in one array");

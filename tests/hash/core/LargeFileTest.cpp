@@ -1,6 +1,7 @@
 // A file beyond 4 GiB: offsets and sizes are 64-bit in both Windows builds.
 // The file is sparse: a head, a hole of zeros, and a tail past 4 GiB.
 #ifdef _WIN32
+#include "hash/checksum/HkMurmur2_64.h"
 #include "hash/digest/HkMD5.h"
 #include "hash/extended/HkBlake2S.h"
 #include "hash/extended/HkBlake2SParams.h"
@@ -35,6 +36,17 @@ TEST(LargeFileTest, Blake2sOfTheSparseFileAgreesWithTheOracle)
     WriteSparseLargeFile(file);
     const Ref<IHash> blake2s(new TBlake2S(Ref<IBlake2SConfig>(new TBlake2SConfig(uint8_t{32})), nullptr, true));
     EXPECT_EQ(ToLowerHex(blake2s->ComputeFile(file, 0, -1)->GetBytes()), kLargeFileBlake2s256);
+}
+
+// MurmurHash64A mixes the length in before the first byte: the file's
+// length is announced, and its bytes are hashed as they arrive.
+TEST(LargeFileTest, Murmur2_64OfTheSparseFileAgreesWithThePlainLoop)
+{
+    TempFolder folder;
+    const std::string file = folder.File("sparse.bin");
+    WriteSparseLargeFile(file);
+    const Ref<IHash> murmur(new TMurmur2_64());
+    EXPECT_EQ(ToLowerHex(murmur->ComputeFile(file, 0, -1)->GetBytes()), kLargeFileMurmur2_64);
 }
 
 } // namespace
