@@ -44,6 +44,7 @@ struct PortableLanes {
     static V Rotr12(V x) { return std::rotr(x, 12); }
     static V Rotr8(V x) { return std::rotr(x, 8); }
     static V Rotr7(V x) { return std::rotr(x, 7); }
+    static void Spill(V&) {}
 };
 
 void WordsToBytes(const uint32_t* words, int32_t count, uint8_t* bytes)
