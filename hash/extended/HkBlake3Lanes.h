@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Blake3 {
 inline constexpr int32_t ChunkLength = 1024;
@@ -144,8 +145,9 @@ inline void Blake3Rounds(V* v, const V* m)
 // vector. L supplies the vector type V, Set1, Add, Xor, the four rotations,
 // Spill (see Blake3Step), LoadLanes (Count words from memory), StoreLanes,
 // LoadMessage (block b of the input at each offset, transposed so that m[j]
-// holds word j of each) and SettleMessage (whether the message words stay in
-// memory for the rounds to read).
+// holds word j of each), SettleMessage (whether the message words stay in
+// memory for the rounds to read) and WriteValues (the first `count` lanes of
+// 8 vectors written as 32 bytes per lane: the reverse transposition).
 template <class L>
 void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
 {
@@ -164,7 +166,7 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     }
     const V low = L::LoadLanes(counterLow), high = L::LoadLanes(counterHigh);
 
-    uint32_t words[8][count], held[8][count];
+    uint32_t held[8][count];
     V h[8];
     for (int32_t i = 0; i < 8; ++i)
         h[i] = L::Set1(inputs.KeyWords[i]);
@@ -201,18 +203,16 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
             h[i] = L::Xor(v[i], v[i + 8]);
     }
 
-    // Back to one chaining value per input, written little-endian.
-    for (int32_t i = 0; i < 8; ++i)
-        L::StoreLanes(words[i], h[i]);
-    const auto write = [](const uint32_t(&value)[8][count], int32_t lane, uint8_t* to) {
+    // Back to one chaining value per input (x86 is little-endian).
+    L::WriteValues(h, inputs.Count, out);
+    if (inputs.HeldValue) {
+        V heldVectors[8];
         for (int32_t i = 0; i < 8; ++i)
-            for (int32_t k = 0; k < 4; ++k)
-                to[4 * i + k] = static_cast<uint8_t>(value[i][lane] >> (8 * k));
-    };
-    for (int32_t lane = 0; lane < inputs.Count; ++lane)
-        write(words, lane, out + 32 * lane);
-    if (inputs.HeldValue)
-        write(held, inputs.Count - 1, inputs.HeldValue);
+            heldVectors[i] = L::LoadLanes(held[i]);
+        uint8_t values[32 * count];
+        L::WriteValues(heldVectors, inputs.Count, values);
+        std::memcpy(inputs.HeldValue, values + 32 * (inputs.Count - 1), 32);
+    }
 }
 
 } // namespace

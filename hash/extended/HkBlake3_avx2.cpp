@@ -56,6 +56,16 @@ struct Avx2Lanes {
         }
     }
 
+    static void WriteValues(const V* h, int32_t count, uint8_t* out)
+    {
+        V r[8];
+        for (int32_t i = 0; i < 8; ++i)
+            r[i] = h[i];
+        Transpose(r);
+        for (int32_t lane = 0; lane < count; ++lane)
+            _mm256_storeu_si256(reinterpret_cast<V*>(out + 32 * lane), r[lane]);
+    }
+
     static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
     {
         for (int32_t half = 0; half < 2; ++half) {

@@ -54,6 +54,38 @@ struct Avx512Lanes {
         }
     }
 
+    // Eight words of each of the sixteen inputs: u[c] holds in 128-bit lane
+    // k words 0 to 3 of input 4k + c, u[4 + c] its words 4 to 7; one
+    // two-source permutation then joins the halves of two inputs.
+    static void WriteValues(const V* h, int32_t count, uint8_t* out)
+    {
+        V t[8], u[8];
+        for (int32_t i = 0; i < 8; i += 2) {
+            t[i] = _mm512_unpacklo_epi32(h[i], h[i + 1]);
+            t[i + 1] = _mm512_unpackhi_epi32(h[i], h[i + 1]);
+        }
+        for (int32_t g = 0; g < 8; g += 4) {
+            u[g] = _mm512_unpacklo_epi64(t[g], t[g + 2]);
+            u[g + 1] = _mm512_unpackhi_epi64(t[g], t[g + 2]);
+            u[g + 2] = _mm512_unpacklo_epi64(t[g + 1], t[g + 3]);
+            u[g + 3] = _mm512_unpackhi_epi64(t[g + 1], t[g + 3]);
+        }
+        const V lanes01 = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+        const V lanes23 = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+        const auto store = [&](int32_t input, __m256i value) {
+            if (input < count)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * input), value);
+        };
+        for (int32_t c = 0; c < 4; ++c) {
+            const V x = _mm512_permutex2var_epi64(u[c], lanes01, u[4 + c]);
+            const V y = _mm512_permutex2var_epi64(u[c], lanes23, u[4 + c]);
+            store(c, _mm512_castsi512_si256(x));
+            store(4 + c, _mm512_extracti64x4_epi64(x, 1));
+            store(8 + c, _mm512_castsi512_si256(y));
+            store(12 + c, _mm512_extracti64x4_epi64(y, 1));
+        }
+    }
+
     // Sixteen chunks read side by side are sixteen streams, more than the
     // processor's own prefetching follows well: bytes that another core has
     // just read in (the file road) arrived late. Each load asks for the same

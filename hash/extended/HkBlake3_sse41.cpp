@@ -44,6 +44,17 @@ struct Sse41Lanes {
         d = _mm_unpackhi_epi64(ab1, cd1);
     }
 
+    static void WriteValues(const V* h, int32_t count, uint8_t* out)
+    {
+        V low[4] = {h[0], h[1], h[2], h[3]}, high[4] = {h[4], h[5], h[6], h[7]};
+        Transpose(low[0], low[1], low[2], low[3]);
+        Transpose(high[0], high[1], high[2], high[3]);
+        for (int32_t lane = 0; lane < count; ++lane) {
+            _mm_storeu_si128(reinterpret_cast<V*>(out + 32 * lane), low[lane]);
+            _mm_storeu_si128(reinterpret_cast<V*>(out + 32 * lane + 16), high[lane]);
+        }
+    }
+
     static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
     {
         for (int32_t q = 0; q < 4; ++q) {
