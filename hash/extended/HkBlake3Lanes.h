@@ -145,8 +145,7 @@ inline void Blake3Rounds(V* v, const V* m)
 // vector. L supplies the vector type V, Set1, Add, Xor, the four rotations,
 // Spill (see Blake3Step), LoadLanes (Count words from memory), StoreLanes,
 // LoadMessage (block b of the input at each offset, transposed so that m[j]
-// holds word j of each), SettleMessage (whether the message words stay in
-// memory for the rounds to read) and WriteValues (the first `count` lanes of
+// holds word j of each) and WriteValues (the first `count` lanes of
 // 8 vectors written as 32 bytes per lane: the reverse transposition).
 template <class L>
 void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
@@ -170,10 +169,17 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     V h[8];
     for (int32_t i = 0; i < 8; ++i)
         h[i] = L::Set1(inputs.KeyWords[i]);
-    V m[16];
+    // The rounds read the message words from memory, and the next block's
+    // words are loaded and transposed while this block's rounds run: the
+    // registers hold the state and the transposition's temporaries. Left
+    // alone, the compiler keeps message words in registers and spills state
+    // words instead, or waits for the transposition before each block.
+    V m[2][16];
+    L::LoadMessage(inputs.Input, offsets, m[0]);
     for (int32_t b = 0; b < inputs.Blocks; ++b) {
-        L::LoadMessage(inputs.Input + static_cast<size_t>(b) * Blake3::BlockLength, offsets, m);
-        L::SettleMessage(m);
+        if (b + 1 < inputs.Blocks)
+            L::LoadMessage(inputs.Input + static_cast<size_t>(b + 1) * Blake3::BlockLength, offsets, m[(b + 1) & 1]);
+        __asm__("" : : "r"(m) : "memory");
         if (b == inputs.Blocks - 1 && inputs.HeldValue)
             for (int32_t i = 0; i < 8; ++i)
                 L::StoreLanes(held[i], h[i]);
@@ -198,7 +204,7 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
                    high,
                    L::Set1(Blake3::BlockLength),
                    L::Set1(flags)};
-        Blake3Rounds<L>(v, m);
+        Blake3Rounds<L>(v, m[b & 1]);
         for (int32_t i = 0; i < 8; ++i)
             h[i] = L::Xor(v[i], v[i + 8]);
     }

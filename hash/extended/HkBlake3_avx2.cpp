@@ -12,10 +12,6 @@ struct Avx2Lanes {
     // Sixteen state vectors and a rotation's temporary are one more than
     // the registers: one state vector waits in memory between its uses.
     static void Spill(V& x) { __asm__("" : "+m"(x)); }
-    // The message words are read from memory where the rounds need them
-    // (the registers hold the state); left alone, the compiler keeps some
-    // in registers and spills state instead.
-    static void SettleMessage(V* m) { __asm__("" : : "r"(m) : "memory"); }
     static V Set1(uint32_t x) { return _mm256_set1_epi32(static_cast<int32_t>(x)); }
     static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
     static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }

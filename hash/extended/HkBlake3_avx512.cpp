@@ -13,8 +13,7 @@ struct Avx512Lanes {
     using V = __m512i;
     static constexpr int32_t Count = 16;
 
-    static void Spill(V&) {} // 32 registers hold the state and the message
-    static void SettleMessage(V*) {}
+    static void Spill(V&) {} // 32 registers hold the state and temporaries
     static V Set1(uint32_t x) { return _mm512_set1_epi32(static_cast<int32_t>(x)); }
     static V Add(V a, V b) { return _mm512_add_epi32(a, b); }
     static V Xor(V a, V b) { return _mm512_xor_si512(a, b); }
