@@ -157,13 +157,20 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     for (int32_t i = 0; i < count; ++i)
         offsets[i] = i < inputs.Count ? static_cast<size_t>(i) * stride : 0;
 
-    uint32_t counterLow[count], counterHigh[count];
-    for (int32_t i = 0; i < count; ++i) {
-        const uint64_t counter = inputs.Counter + static_cast<uint64_t>(i) * inputs.CounterStep;
-        counterLow[i] = static_cast<uint32_t>(counter);
-        counterHigh[i] = static_cast<uint32_t>(counter >> 32);
+    // Parents share one counter. Chunk counters are written word by word
+    // and read as one vector, which waits for the stores: once per call,
+    // too much for a call of one block.
+    V low = L::Set1(static_cast<uint32_t>(inputs.Counter)), high = L::Set1(static_cast<uint32_t>(inputs.Counter >> 32));
+    if (inputs.CounterStep != 0) {
+        uint32_t counterLow[count], counterHigh[count];
+        for (int32_t i = 0; i < count; ++i) {
+            const uint64_t counter = inputs.Counter + static_cast<uint64_t>(i) * inputs.CounterStep;
+            counterLow[i] = static_cast<uint32_t>(counter);
+            counterHigh[i] = static_cast<uint32_t>(counter >> 32);
+        }
+        low = L::LoadLanes(counterLow);
+        high = L::LoadLanes(counterHigh);
     }
-    const V low = L::LoadLanes(counterLow), high = L::LoadLanes(counterHigh);
 
     uint32_t held[8][count];
     V h[8];
