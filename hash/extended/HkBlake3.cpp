@@ -44,6 +44,7 @@ struct PortableLanes {
     static V Rotr12(V x) { return std::rotr(x, 12); }
     static V Rotr8(V x) { return std::rotr(x, 8); }
     static V Rotr7(V x) { return std::rotr(x, 7); }
+    static void Spill(V&) {}
 };
 
 void WordsToBytes(const uint32_t* words, int32_t count, uint8_t* bytes)
@@ -58,13 +59,41 @@ void BytesToWords(const uint8_t* bytes, int32_t count, uint32_t* words)
         words[i] = ReadUInt32LE(bytes, 4 * i);
 }
 
-// The chaining value of a node: the first 8 output words.
-void ChainingValue(const TBlake3Output& record, uint32_t* cv)
+// The first `words` output words of the compression function (8 or 16).
+// `out` may be the record's own chaining value when only 8 are asked for.
+template <int32_t words>
+void CompressWords(const TBlake3Output& record, uint32_t* out)
 {
-    uint32_t out[16];
-    Blake3Compress(record, out);
-    std::copy(out, out + 8, cv);
+    uint32_t v[16] = {record.ChainingValue[0],
+                      record.ChainingValue[1],
+                      record.ChainingValue[2],
+                      record.ChainingValue[3],
+                      record.ChainingValue[4],
+                      record.ChainingValue[5],
+                      record.ChainingValue[6],
+                      record.ChainingValue[7],
+                      Blake3::IV[0],
+                      Blake3::IV[1],
+                      Blake3::IV[2],
+                      Blake3::IV[3],
+                      static_cast<uint32_t>(record.Counter),
+                      static_cast<uint32_t>(record.Counter >> 32),
+                      record.BlockLength,
+                      record.Flags};
+    Blake3Rounds<PortableLanes>(v, record.Block);
+    if constexpr (words == 16)
+        for (int32_t i = 0; i < 8; ++i)
+            out[i + 8] = Settled(v[i + 8] ^ record.ChainingValue[i]);
+    // Word by word: packed into vectors, the words went through memory
+    // stored narrow and read wide, which the processor cannot forward.
+    for (int32_t i = 0; i < 8; ++i)
+        out[i] = Settled(v[i] ^ v[i + 8]);
 }
+
+// The chaining value of a node: the first 8 output words, written word by
+// word where they are read next (a copy from a 16-word output read wider
+// than it was written and waited for the stores at every block).
+void ChainingValue(const TBlake3Output& record, uint32_t* cv) { CompressWords<8>(record, cv); }
 
 // One input at a time, block by block: the algorithm as written.
 void HashInputsPortable(const TBlake3Inputs& inputs, uint8_t* out)
@@ -127,30 +156,7 @@ void HashInputs(TBlake3Inputs inputs, uint8_t* out)
 
 } // namespace
 
-void Blake3Compress(const TBlake3Output& record, uint32_t* out)
-{
-    uint32_t v[16] = {record.ChainingValue[0],
-                      record.ChainingValue[1],
-                      record.ChainingValue[2],
-                      record.ChainingValue[3],
-                      record.ChainingValue[4],
-                      record.ChainingValue[5],
-                      record.ChainingValue[6],
-                      record.ChainingValue[7],
-                      Blake3::IV[0],
-                      Blake3::IV[1],
-                      Blake3::IV[2],
-                      Blake3::IV[3],
-                      static_cast<uint32_t>(record.Counter),
-                      static_cast<uint32_t>(record.Counter >> 32),
-                      record.BlockLength,
-                      record.Flags};
-    Blake3Rounds<PortableLanes>(v, record.Block);
-    for (int32_t i = 0; i < 8; ++i) {
-        out[i] = v[i] ^ v[i + 8];
-        out[i + 8] = v[i + 8] ^ record.ChainingValue[i];
-    }
-}
+void Blake3Compress(const TBlake3Output& record, uint32_t* out) { CompressWords<16>(record, out); }
 
 TBlake3Output Blake3ParentOutput(const uint32_t* left, const uint32_t* right, const uint32_t* keyWords,
                                  uint32_t baseFlags)

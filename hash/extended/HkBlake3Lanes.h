@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Blake3 {
 inline constexpr int32_t ChunkLength = 1024;
@@ -81,34 +82,49 @@ inline V Settled(V x)
     return x;
 }
 
+// Half a round: the four G functions of the column step (Diagonal false) or
+// of the diagonal step, written operation by operation across the four, so
+// that four independent operations always stand side by side. Written G by
+// G instead, the compiler keeps that order and runs out of vector registers
+// (a third more loads and stores on AVX2). Where sixteen registers must
+// hold the state, L::Spill keeps one c word in memory from after its last
+// use in a half step to its next one, where the reload waits on nothing;
+// the compiler's own choice of spills put stores and reloads between an
+// addition and the XOR that needs it.
+//
 // The message word joins a before b does: b is the last value of the step
 // before to be ready, so only one addition waits for it. Left alone, the
 // compiler adds b and the message word first, and two additions wait.
-template <class L, class V>
-inline void Blake3G(V& a, V& b, V& c, V& d, V x, V y)
+template <class L, class V, bool Diagonal>
+inline void Blake3Step(V* v, const V* m, const uint8_t* words)
 {
-    a = L::Add(Settled(L::Add(a, x)), b);
-    d = L::Rotr16(L::Xor(d, a));
-    c = L::Add(c, d);
-    b = L::Rotr12(L::Xor(b, c));
-    a = L::Add(Settled(L::Add(a, y)), b);
-    d = L::Rotr8(L::Xor(d, a));
-    c = L::Add(c, d);
-    b = L::Rotr7(L::Xor(b, c));
+    constexpr int32_t shift = Diagonal ? 1 : 0;
+    V* const a = v;
+    const auto b = [v](int32_t g) -> V& { return v[4 + (g + shift) % 4]; };
+    const auto c = [v](int32_t g) -> V& { return v[8 + (g + 2 * shift) % 4]; };
+    const auto d = [v](int32_t g) -> V& { return v[12 + (g + 3 * shift) % 4]; };
+#define HK_BLAKE3_EACH_G _Pragma("GCC unroll 4") for (int32_t g = 0; g < 4; ++g)
+    HK_BLAKE3_EACH_G a[g] = L::Add(Settled(L::Add(a[g], m[words[2 * g]])), b(g));
+    HK_BLAKE3_EACH_G d(g) = L::Rotr16(L::Xor(d(g), a[g]));
+    HK_BLAKE3_EACH_G c(g) = L::Add(c(g), d(g));
+    HK_BLAKE3_EACH_G b(g) = L::Xor(b(g), c(g));
+    L::Spill(v[8]);
+    HK_BLAKE3_EACH_G b(g) = L::Rotr12(b(g));
+    HK_BLAKE3_EACH_G a[g] = L::Add(Settled(L::Add(a[g], m[words[2 * g + 1]])), b(g));
+    HK_BLAKE3_EACH_G d(g) = L::Rotr8(L::Xor(d(g), a[g]));
+    HK_BLAKE3_EACH_G c(g) = L::Add(c(g), d(g));
+    HK_BLAKE3_EACH_G b(g) = L::Xor(b(g), c(g));
+    L::Spill(v[8]);
+    HK_BLAKE3_EACH_G b(g) = L::Rotr7(b(g));
+#undef HK_BLAKE3_EACH_G
 }
 
 template <class L, class V, int R>
 inline void Blake3Round(V* v, const V* m)
 {
     constexpr const uint8_t* s = kBlake3Schedule.Words[R];
-    Blake3G<L>(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
-    Blake3G<L>(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
-    Blake3G<L>(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]]);
-    Blake3G<L>(v[3], v[7], v[11], v[15], m[s[6]], m[s[7]]);
-    Blake3G<L>(v[0], v[5], v[10], v[15], m[s[8]], m[s[9]]);
-    Blake3G<L>(v[1], v[6], v[11], v[12], m[s[10]], m[s[11]]);
-    Blake3G<L>(v[2], v[7], v[8], v[13], m[s[12]], m[s[13]]);
-    Blake3G<L>(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]]);
+    Blake3Step<L, V, false>(v, m, s);
+    Blake3Step<L, V, true>(v, m, s + 8);
 }
 
 // The seven rounds on the state v (chaining value, IV words 0 to 3, counter,
@@ -127,8 +143,10 @@ inline void Blake3Rounds(V* v, const V* m)
 
 // Up to L::Count inputs at once: word i of every input's state in one
 // vector. L supplies the vector type V, Set1, Add, Xor, the four rotations,
-// LoadLanes (Count words from memory), StoreLanes and LoadMessage (block b of
-// the input at each offset, transposed so that m[j] holds word j of each).
+// Spill (see Blake3Step), LoadLanes (Count words from memory), StoreLanes,
+// LoadMessage (block b of the input at each offset, transposed so that m[j]
+// holds word j of each) and WriteValues (the first `count` lanes of
+// 8 vectors written as 32 bytes per lane: the reverse transposition).
 template <class L>
 void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
 {
@@ -139,25 +157,36 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     for (int32_t i = 0; i < count; ++i)
         offsets[i] = i < inputs.Count ? static_cast<size_t>(i) * stride : 0;
 
-    uint32_t counterLow[count], counterHigh[count];
-    for (int32_t i = 0; i < count; ++i) {
-        const uint64_t counter = inputs.Counter + static_cast<uint64_t>(i) * inputs.CounterStep;
-        counterLow[i] = static_cast<uint32_t>(counter);
-        counterHigh[i] = static_cast<uint32_t>(counter >> 32);
+    // Parents share one counter. Chunk counters are written word by word
+    // and read as one vector, which waits for the stores: once per call,
+    // too much for a call of one block.
+    V low = L::Set1(static_cast<uint32_t>(inputs.Counter)), high = L::Set1(static_cast<uint32_t>(inputs.Counter >> 32));
+    if (inputs.CounterStep != 0) {
+        uint32_t counterLow[count], counterHigh[count];
+        for (int32_t i = 0; i < count; ++i) {
+            const uint64_t counter = inputs.Counter + static_cast<uint64_t>(i) * inputs.CounterStep;
+            counterLow[i] = static_cast<uint32_t>(counter);
+            counterHigh[i] = static_cast<uint32_t>(counter >> 32);
+        }
+        low = L::LoadLanes(counterLow);
+        high = L::LoadLanes(counterHigh);
     }
-    const V low = L::LoadLanes(counterLow), high = L::LoadLanes(counterHigh);
 
-    uint32_t words[8][count], held[8][count];
+    uint32_t held[8][count];
     V h[8];
     for (int32_t i = 0; i < 8; ++i)
         h[i] = L::Set1(inputs.KeyWords[i]);
-    // Block b + 1's words are loaded and transposed before block b's rounds,
-    // which wait on one another and leave the processor room for that work.
+    // The rounds read the message words from memory, and the next block's
+    // words are loaded and transposed while this block's rounds run: the
+    // registers hold the state and the transposition's temporaries. Left
+    // alone, the compiler keeps message words in registers and spills state
+    // words instead, or waits for the transposition before each block.
     V m[2][16];
     L::LoadMessage(inputs.Input, offsets, m[0]);
     for (int32_t b = 0; b < inputs.Blocks; ++b) {
         if (b + 1 < inputs.Blocks)
             L::LoadMessage(inputs.Input + static_cast<size_t>(b + 1) * Blake3::BlockLength, offsets, m[(b + 1) & 1]);
+        __asm__("" : : "r"(m) : "memory");
         if (b == inputs.Blocks - 1 && inputs.HeldValue)
             for (int32_t i = 0; i < 8; ++i)
                 L::StoreLanes(held[i], h[i]);
@@ -187,18 +216,16 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
             h[i] = L::Xor(v[i], v[i + 8]);
     }
 
-    // Back to one chaining value per input, written little-endian.
-    for (int32_t i = 0; i < 8; ++i)
-        L::StoreLanes(words[i], h[i]);
-    const auto write = [](const uint32_t(&value)[8][count], int32_t lane, uint8_t* to) {
+    // Back to one chaining value per input (x86 is little-endian).
+    L::WriteValues(h, inputs.Count, out);
+    if (inputs.HeldValue) {
+        V heldVectors[8];
         for (int32_t i = 0; i < 8; ++i)
-            for (int32_t k = 0; k < 4; ++k)
-                to[4 * i + k] = static_cast<uint8_t>(value[i][lane] >> (8 * k));
-    };
-    for (int32_t lane = 0; lane < inputs.Count; ++lane)
-        write(words, lane, out + 32 * lane);
-    if (inputs.HeldValue)
-        write(held, inputs.Count - 1, inputs.HeldValue);
+            heldVectors[i] = L::LoadLanes(held[i]);
+        uint8_t values[32 * count];
+        L::WriteValues(heldVectors, inputs.Count, values);
+        std::memcpy(inputs.HeldValue, values + 32 * (inputs.Count - 1), 32);
+    }
 }
 
 } // namespace

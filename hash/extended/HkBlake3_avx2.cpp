@@ -9,6 +9,9 @@ struct Avx2Lanes {
     using V = __m256i;
     static constexpr int32_t Count = 8;
 
+    // Sixteen state vectors and a rotation's temporary are one more than
+    // the registers: one state vector waits in memory between its uses.
+    static void Spill(V& x) { __asm__("" : "+m"(x)); }
     static V Set1(uint32_t x) { return _mm256_set1_epi32(static_cast<int32_t>(x)); }
     static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
     static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
@@ -47,6 +50,16 @@ struct Avx2Lanes {
             r[c] = _mm256_permute2x128_si256(u[c], u[4 + c], 0x20);
             r[4 + c] = _mm256_permute2x128_si256(u[c], u[4 + c], 0x31);
         }
+    }
+
+    static void WriteValues(const V* h, int32_t count, uint8_t* out)
+    {
+        V r[8];
+        for (int32_t i = 0; i < 8; ++i)
+            r[i] = h[i];
+        Transpose(r);
+        for (int32_t lane = 0; lane < count; ++lane)
+            _mm256_storeu_si256(reinterpret_cast<V*>(out + 32 * lane), r[lane]);
     }
 
     static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)

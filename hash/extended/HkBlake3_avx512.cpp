@@ -13,6 +13,7 @@ struct Avx512Lanes {
     using V = __m512i;
     static constexpr int32_t Count = 16;
 
+    static void Spill(V&) {} // 32 registers hold the state and temporaries
     static V Set1(uint32_t x) { return _mm512_set1_epi32(static_cast<int32_t>(x)); }
     static V Add(V a, V b) { return _mm512_add_epi32(a, b); }
     static V Xor(V a, V b) { return _mm512_xor_si512(a, b); }
@@ -23,23 +24,31 @@ struct Avx512Lanes {
     static V LoadLanes(const uint32_t* words) { return _mm512_loadu_si512(words); }
     static void StoreLanes(uint32_t* words, V x) { _mm512_storeu_si512(words, x); }
 
-    // The 16 words of each of the 16 inputs, transposed in place: 32- and
-    // 64-bit interleaves inside the 128-bit lanes, then two shuffles of whole
-    // 128-bit lanes across four vectors.
-    static void Transpose(V* r)
+    // The 32- and 64-bit interleaves inside the 128-bit lanes of `rows`
+    // vectors (a multiple of four): u[g + c] holds, in 128-bit lane k, word
+    // 4k + c of rows g to g + 3.
+    static void InterleaveFours(const V* r, int32_t rows, V* u)
     {
-        V t[16], u[16];
-        for (int32_t i = 0; i < 16; i += 2) {
+        V t[16];
+        for (int32_t i = 0; i < rows; i += 2) {
             t[i] = _mm512_unpacklo_epi32(r[i], r[i + 1]);
             t[i + 1] = _mm512_unpackhi_epi32(r[i], r[i + 1]);
         }
-        // u[4g + c]: in 128-bit lane k, word 4k + c of inputs 4g to 4g + 3.
-        for (int32_t g = 0; g < 16; g += 4) {
+        for (int32_t g = 0; g < rows; g += 4) {
             u[g] = _mm512_unpacklo_epi64(t[g], t[g + 2]);
             u[g + 1] = _mm512_unpackhi_epi64(t[g], t[g + 2]);
             u[g + 2] = _mm512_unpacklo_epi64(t[g + 1], t[g + 3]);
             u[g + 3] = _mm512_unpackhi_epi64(t[g + 1], t[g + 3]);
         }
+    }
+
+    // The 16 words of each of the 16 inputs, transposed in place: the
+    // interleaves, then two shuffles of whole 128-bit lanes across four
+    // vectors.
+    static void Transpose(V* r)
+    {
+        V u[16];
+        InterleaveFours(r, 16, u);
         for (int32_t c = 0; c < 4; ++c) {
             const V x0 = _mm512_shuffle_i32x4(u[c], u[4 + c], 0x44);
             const V x1 = _mm512_shuffle_i32x4(u[c], u[4 + c], 0xEE);
@@ -49,6 +58,30 @@ struct Avx512Lanes {
             r[4 + c] = _mm512_shuffle_i32x4(x0, x2, 0xDD);
             r[8 + c] = _mm512_shuffle_i32x4(x1, x3, 0x88);
             r[12 + c] = _mm512_shuffle_i32x4(x1, x3, 0xDD);
+        }
+    }
+
+    // Eight words of each of the sixteen inputs: after the interleaves u[c]
+    // holds in 128-bit lane k words 0 to 3 of input 4k + c, u[4 + c] its
+    // words 4 to 7; one two-source permutation then joins the halves of two
+    // inputs.
+    static void WriteValues(const V* h, int32_t count, uint8_t* out)
+    {
+        V u[8];
+        InterleaveFours(h, 8, u);
+        const V lanes01 = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+        const V lanes23 = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+        const auto store = [&](int32_t input, __m256i value) {
+            if (input < count)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * input), value);
+        };
+        for (int32_t c = 0; c < 4; ++c) {
+            const V x = _mm512_permutex2var_epi64(u[c], lanes01, u[4 + c]);
+            const V y = _mm512_permutex2var_epi64(u[c], lanes23, u[4 + c]);
+            store(c, _mm512_castsi512_si256(x));
+            store(4 + c, _mm512_extracti64x4_epi64(x, 1));
+            store(8 + c, _mm512_castsi512_si256(y));
+            store(12 + c, _mm512_extracti64x4_epi64(y, 1));
         }
     }
 

@@ -9,6 +9,9 @@ struct Sse41Lanes {
     using V = __m128i;
     static constexpr int32_t Count = 4;
 
+    // Sixteen state vectors and a rotation's temporary are one more than
+    // the registers: one state vector waits in memory between its uses.
+    static void Spill(V& x) { __asm__("" : "+m"(x)); }
     static V Set1(uint32_t x) { return _mm_set1_epi32(static_cast<int32_t>(x)); }
     static V Add(V a, V b) { return _mm_add_epi32(a, b); }
     static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
@@ -35,6 +38,17 @@ struct Sse41Lanes {
         b = _mm_unpackhi_epi64(ab0, cd0);
         c = _mm_unpacklo_epi64(ab1, cd1);
         d = _mm_unpackhi_epi64(ab1, cd1);
+    }
+
+    static void WriteValues(const V* h, int32_t count, uint8_t* out)
+    {
+        V low[4] = {h[0], h[1], h[2], h[3]}, high[4] = {h[4], h[5], h[6], h[7]};
+        Transpose(low[0], low[1], low[2], low[3]);
+        Transpose(high[0], high[1], high[2], high[3]);
+        for (int32_t lane = 0; lane < count; ++lane) {
+            _mm_storeu_si128(reinterpret_cast<V*>(out + 32 * lane), low[lane]);
+            _mm_storeu_si128(reinterpret_cast<V*>(out + 32 * lane + 16), high[lane]);
+        }
     }
 
     static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
