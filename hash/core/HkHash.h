@@ -76,8 +76,9 @@ protected:
     }
 
 private:
-    // TransformStream's loop; `file`, the stream itself when it is a file of
-    // our own, may be read by more than one reader.
+    // TransformStream's loop. `file`, the stream itself when it is a file of
+    // our own, may be read ahead on other threads, and must not end before
+    // the size it has at the start.
     void FeedStream(TStream* stream, int64_t length, TFileStream* file);
     [[noreturn]] static void RaiseRangeOutsideArray(const TBytes& data, int32_t index, int64_t length);
 
