@@ -112,12 +112,12 @@ void TReadAhead::Stop()
 
 // Waits until ready(1): a slot free or a chunk in (or the end), spinning
 // for up to `spinTime`, then asleep. A side that goes to sleep waits for
-// ready(batch_) instead, so that the other side wakes it once for several
+// ready(batch) instead, so that the other side wakes it once for several
 // slots. The flag is set before the last look and the other side reads it
 // after its change (both sequentially consistent), so one of them sees the
 // other: no wake-up is lost.
 template <class Ready>
-TReadAhead::Waited TReadAhead::Wait(Sleeper& sleeper, std::chrono::nanoseconds spinTime, Ready ready)
+TReadAhead::Waited TReadAhead::Wait(Sleeper& sleeper, std::chrono::nanoseconds spinTime, uint64_t batch, Ready ready)
 {
     if (ready(1))
         return {};
@@ -131,7 +131,7 @@ TReadAhead::Waited TReadAhead::Wait(Sleeper& sleeper, std::chrono::nanoseconds s
     }
     std::unique_lock<std::mutex> lock(mutex_);
     sleeper.sleeps = true;
-    sleeper.woken.wait(lock, [&] { return ready(batch_); });
+    sleeper.woken.wait(lock, [&] { return ready(batch); });
     sleeper.sleeps = false;
     return {std::chrono::steady_clock::now() - start, true};
 }
@@ -195,7 +195,7 @@ void TReadAhead::ReadAll(Reader& reader)
             return;
         reader.wakeAt = number + batch_ > slotCount_ ? number + batch_ - slotCount_ : 0;
         const auto waited =
-            Wait(reader.sleeper, spinTime, [this, number](uint64_t free) { return ReaderMayGo(number, free); });
+            Wait(reader.sleeper, spinTime, batch_, [this, number](uint64_t free) { return ReaderMayGo(number, free); });
         // A reader far ahead of a slow hash would spin in vain at every wait,
         // on a processor that may share its core with the hash's: once a wait
         // outlasts the spin, the next one sleeps at once, and the other way round.
@@ -247,7 +247,7 @@ bool TReadAhead::ReadChunk(Reader& reader, uint64_t number, int64_t& total)
     if (last)
         MarkLast(number);
     slot.holds = number + 1;
-    if (caller_.sleeps && CallerMayGo(batch_))
+    if (caller_.sleeps && CallerMayGo(callerBatch_))
         Wake(caller_);
     return last;
 }
@@ -267,10 +267,19 @@ const TBytes& TReadAhead::Next(int32_t& count)
         // bring in. A caller that slept waited for a batch of chunks.
         const bool readersRead = std::none_of(readers_.begin(), readers_.end(),
                                               [](const auto& reader) { return reader->sleeper.sleeps.load(); });
-        const Waited waited = Wait(caller_, CallerSpinTime(), [this](uint64_t filled) { return CallerMayGo(filled); });
+        // A caller that sleeps at once waits on a slow source: it lets the
+        // readers fill what of the ring it can wait for before it wakes,
+        // since it hashes that before the next chunk comes, and so wakes
+        // less often. (A reader asleep on a full ring waits for batch_ free
+        // slots: waiting for more than the rest, the caller would wait for
+        // chunks that no reader reads until it wakes.)
+        const std::chrono::nanoseconds spinTime = CallerSpinTime();
+        callerBatch_ = spinTime.count() == 0 ? slotCount_ - batch_ : batch_;
+        const Waited waited =
+            Wait(caller_, spinTime, callerBatch_, [this](uint64_t filled) { return CallerMayGo(filled); });
         if (readers_.size() < mostReaders_ && number >= slotCount_) {
             const bool slow = readersRead && waited.took.count() > 0;
-            CountWaits(!slow ? 0 : waited.slept ? static_cast<int32_t>(batch_) : 1);
+            CountWaits(!slow ? 0 : waited.slept ? static_cast<int32_t>(callerBatch_.load()) : 1);
         }
         if (number <= last_) {
             Slot& slot = SlotAt(number);

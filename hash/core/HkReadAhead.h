@@ -114,7 +114,7 @@ private:
         bool slept = false;
     };
     template <class Ready>
-    Waited Wait(Sleeper& sleeper, std::chrono::nanoseconds spinTime, Ready ready);
+    Waited Wait(Sleeper& sleeper, std::chrono::nanoseconds spinTime, uint64_t batch, Ready ready);
     std::chrono::nanoseconds CallerSpinTime() const;
     void NoteReadTime(std::chrono::steady_clock::duration took);
     void Wake(Sleeper& sleeper);
@@ -126,7 +126,8 @@ private:
     const int64_t limit_;
     const uint64_t slotCount_;
     std::unique_ptr<Slot[]> slots_;
-    const uint64_t batch_; // how many slots a sleeping side waits for
+    const uint64_t batch_; // how many slots a sleeping reader waits for
+    std::atomic<uint64_t> callerBatch_{1}; // how many chunks the sleeping caller waits for
     // Given a way to open the file again, the readers read each chunk at
     // its place from the stream's position at the start.
     const bool positional_;

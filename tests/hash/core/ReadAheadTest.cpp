@@ -37,6 +37,10 @@ struct TFileImage {
     int64_t shortAt = -1;
     int32_t shortCount = 0;
     int32_t readMicroseconds = 50;
+    // When set, the file streams in at one chunk per this many microseconds
+    // from its making, as a slow disk does: a read returns once its bytes are in.
+    int32_t paceMicroseconds = 0;
+    const std::chrono::steady_clock::time_point made = std::chrono::steady_clock::now();
     // When set, a chunk is read only once the caller has asked for it, so
     // that the caller always waits while the readers read.
     std::atomic<int64_t>* asked = nullptr;
@@ -64,6 +68,9 @@ public:
         if (image_.asked)
             while (*image_.asked <= position_ / kChunk && std::chrono::steady_clock::now() < gateEnd) {
             }
+        if (image_.paceMicroseconds > 0)
+            std::this_thread::sleep_until(image_.made + std::chrono::microseconds(image_.paceMicroseconds) *
+                                                            ((position_ + count) / kChunk));
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(image_.readMicroseconds);
         while (std::chrono::steady_clock::now() < until) {
         }
@@ -260,6 +267,26 @@ TEST(ReadAheadTest, ACallerThatStopsEarlyEndsTheReaders)
     }
     const std::lock_guard<std::mutex> lock(image.mutex);
     EXPECT_LT(image.readOffsets.size(), 200u);
+}
+
+// On a source slower than the hash the caller sleeps until several chunks
+// are in, and readers that get ahead of it sleep until slots are free:
+// neither may wait for what only the other, asleep, would bring.
+TEST(ReadAheadTest, ACallerAsleepOnASlowSourceAndReadersAsleepOnAFullRingWakeEachOther)
+{
+    for (const bool severalReaders : {false, true}) {
+        SCOPED_TRACE(severalReaders ? "several readers" : "one reader");
+        TFileImage image(300 * kChunk + 3);
+        image.readMicroseconds = 0;
+        image.paceMicroseconds = 200;
+        TImageStream stream(image);
+        TReadAhead::TOpener opener;
+        if (severalReaders)
+            opener = [&image] { return std::make_unique<TImageStream>(image); };
+        TReadAhead reader(stream, kChunk, -1, 9, opener);
+        const TOutcome outcome = Drain(reader, -1);
+        EXPECT_EQ(outcome.bytes.size(), static_cast<size_t>(image.bytes.Length()));
+    }
 }
 
 // --- the loop that reads ahead where it pays ---
