@@ -56,7 +56,7 @@ public:
     // limit -1: read until a read returns fewer than `chunk` bytes. `slots`
     // arrays of `chunk` bytes (at least 2) hold the chunks read ahead.
     // `openAnother`, if given, makes the streams of further readers (and the
-    // reads go to places); where it raises, or the machine has few
+    // reads go to places); where it raises, or the process may use few
     // processors, fewer readers read.
     TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots, const TOpener& openAnother = {});
     ~TReadAhead();
