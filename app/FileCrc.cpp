@@ -7,21 +7,21 @@
 namespace {
 
 // The sum does not depend on the step size, so it takes the stream in large
-// blocks, read on a second thread while the block before is summed. The
-// loop ends with the first short read; a read that fails raises through it.
+// blocks; a file of our own is read ahead on other threads while the block
+// before is summed. The loop ends with the first short read; a read that
+// fails raises through it, as does a stream that ends before the size it
+// had at the start.
 constexpr int32_t kCrcBlock = 256 * 1024;
 constexpr int32_t kBlocksAhead = 4;
 
 template <class Word, Word (*Update)(Word, const void*, size_t)>
 Word CrcLoop(TStream& stream, const TReadAhead::TOpener& openAnother = {})
 {
-    TReadAhead reader(stream, kCrcBlock, -1, kBlocksAhead + 1, openAnother);
+    const int64_t position = stream.GetPosition();
+    const int64_t size = stream.GetSize();
     Word crc = Update(0, nullptr, 0);
-    int32_t n;
-    do {
-        const TBytes& block = reader.Next(n);
-        crc = Update(crc, block.Data(), static_cast<size_t>(n));
-    } while (n == kCrcBlock);
+    ReadChunks(stream, kCrcBlock, -1, size - position, kBlocksAhead + 1, openAnother,
+               [&crc](const TBytes& block, int32_t n) { crc = Update(crc, block.Data(), static_cast<size_t>(n)); });
     return crc;
 }
 
@@ -43,8 +43,8 @@ std::string LowerHex(uint64_t value, int32_t minDigits)
 uint32_t StreamCrc32(TStream& stream) { return CrcLoop<uint32_t, Crc32>(stream); }
 uint64_t StreamCrc64(TStream& stream) { return CrcLoop<uint64_t, Crc64>(stream); }
 
-// A file may be read by more than one reader, each through its own stream
-// (where the system allows it under the exclusive share mode).
+// A file may be read ahead by more than one reader, each through its own
+// stream (where the system allows it under the exclusive share mode).
 uint32_t FileCrc32(const std::string& fileName)
 {
     TFileStream stream(fileName, fmOpenRead | fmShareExclusive);

@@ -1,5 +1,6 @@
 // What the program learns from its process: arguments, its own folder,
-// environment variables, the user's number format and a tick counter.
+// environment variables, the user's number format, a tick counter and the
+// processors it may run on.
 #pragma once
 
 #include <cstdint>
@@ -26,3 +27,8 @@ std::string UserDecimalSeparator();
 
 // Milliseconds since some fixed moment (system start on Windows).
 uint64_t TickCount64();
+
+// How many processors this process may run on (its affinity, which
+// `taskset` or a job object can narrow), not how many the machine has; at
+// least 1.
+int32_t UsableProcessorCount();

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+// The error of a file or stream that ends before the size it had when its
+// reading began (EReadError).
+inline constexpr const char* SFileChangedError = "The file changed while it was read";
+
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream {

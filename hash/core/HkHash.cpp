@@ -22,36 +22,6 @@ constexpr int32_t kReadAheadMaximumChunk = 8 * 1024 * 1024;
 constexpr int64_t kReadAheadMinimumBytes = 1024 * 1024;
 constexpr int64_t kReadAheadBytes = 512 * 1024;
 
-// The loops of TransformStream over `read`, which reads the next chunk as
-// TStream::Read does: to the end (length -1) until the first short read,
-// whose bytes are still fed; else until length bytes are fed, at least one
-// read also for length 0.
-template <class Read>
-void FeedChunks(THash& hash, int32_t chunk, int64_t length, Read read)
-{
-    int32_t n;
-    if (length == -1) {
-        do {
-            const TBytes& bytes = read(n);
-            hash.TransformBytes(bytes, 0, n);
-        } while (n == chunk);
-        return;
-    }
-    int64_t total = 0;
-    while (true) {
-        const TBytes& bytes = read(n);
-        if (total + n >= length) {
-            hash.TransformBytes(bytes, 0, static_cast<int32_t>(length - total));
-            return;
-        }
-        // The stream ended early (it shrank while being read).
-        if (n == 0)
-            throw EIndexOutOfRangeHashKitException(hkhash::SReadBeyondStreamEndError);
-        hash.TransformBytes(bytes, 0, n);
-        total += n;
-    }
-}
-
 void CheckLength(int64_t length)
 {
     if (length < -1)
@@ -145,25 +115,17 @@ void THash::FeedStream(TStream* stream, int64_t length, TFileStream* file, bool 
     // A hash that took toRead as its message's length gets exactly that many bytes.
     if (PrepareToFeed(toRead, endsMessage))
         length = toRead;
-    if (chunk < kReadAheadMinimumChunk || chunk > kReadAheadMaximumChunk || toRead < kReadAheadMinimumBytes) {
-        TBytes buffer(chunk);
-        FeedChunks(*this, chunk, length, [&](int32_t& n) -> const TBytes& {
-            n = stream->Read(buffer.Data(), chunk);
-            return buffer;
-        });
-        return;
-    }
-    // Large inputs: the next chunks are read while this one is hashed; a
-    // file of our own is read by more than one reader where it can be.
+    // A file of our own that ends before the size it had now has changed; a
+    // caller's stream read to its end ends where it ends.
+    const int64_t expected = file != nullptr ? toRead : 0;
+    // Reading ahead pays on large files only; a caller's stream is read on
+    // the caller's thread, which it may expect.
+    const bool readAhead = file != nullptr && chunk >= kReadAheadMinimumChunk && chunk <= kReadAheadMaximumChunk &&
+                           toRead >= kReadAheadMinimumBytes;
     const int64_t slots = std::min<int64_t>(kReadAheadBytes / chunk, (toRead + chunk - 1) / chunk) + 1;
-    TReadAhead reader(*stream, chunk, length, static_cast<int32_t>(slots),
-                      file != nullptr ? TReadAhead::OpenerOf(*file) : TReadAhead::TOpener());
-    try {
-        FeedChunks(*this, chunk, length, [&](int32_t& n) -> const TBytes& { return reader.Next(n); });
-    } catch (...) {
-        reader.GiveBack();
-        throw;
-    }
+    ReadChunks(*stream, chunk, length, expected, readAhead ? static_cast<int32_t>(slots) : 0,
+               readAhead ? TReadAhead::OpenerOf(*file) : TReadAhead::TOpener(),
+               [this](const TBytes& bytes, int32_t count) { TransformBytes(bytes, 0, count); });
 }
 
 void THash::TransformFile(const std::string& fileName, int64_t from, int64_t length)

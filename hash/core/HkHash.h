@@ -83,7 +83,8 @@ protected:
 private:
     // The loops of the Transform and Compute operations; `endsMessage` as
     // PrepareToFeed takes it. `file`, the stream itself when it is a file of
-    // our own, may be read by more than one reader.
+    // our own, may be read ahead on other threads, and must not end before
+    // the size it has at the start.
     void FeedUntyped(const void* data, int64_t length, bool endsMessage);
     void FeedStream(TStream* stream, int64_t length, TFileStream* file, bool endsMessage);
     void FeedFile(const std::string& fileName, int64_t from, int64_t length, bool endsMessage);

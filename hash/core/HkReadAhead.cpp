@@ -1,5 +1,8 @@
 #include "hash/core/HkReadAhead.h"
 
+#include "platform/Environment.h"
+#include "platform/Exception.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -8,17 +11,15 @@
 #endif
 
 namespace {
-// A waiting side first spins: a chunk takes a few microseconds to read or to
-// hash. The caller then yields the processor but stays ready to run, for up
-// to a few scheduler ticks: on a busy machine a thread that sleeps is woken
-// that much later, while the reader fills the whole ring meanwhile. A
-// reader waits only when it is ahead, with the ring full: it sleeps after
-// the spin (or at once, after a wait that outlasted it), since a reader
-// that kept yielding would take the processor (or its sibling thread) from
-// the hash it waits for.
-constexpr std::chrono::microseconds kSpinTime{50};
-constexpr std::chrono::milliseconds kCallerYieldTime{10};
-constexpr std::chrono::microseconds kReaderYieldTime{0};
+// A waiting side spins at most this long: about what a sleep and a wake-up
+// cost on a busy machine, and what a chunk from the system's cache takes to
+// read or to hash. The caller spins for as long as a chunk takes to read,
+// where that is no longer than this: the chunk it waits for is then about to
+// come. A slower source (a disk, a stick, a share) it waits for asleep at
+// once, as a reader waits for a slow hash after a wait that outlasted the
+// spin: a spin there would only burn the processor, or take it from the
+// other side when the two share a core.
+constexpr std::chrono::nanoseconds kSpinTime = std::chrono::microseconds{50};
 constexpr int32_t kPausesPerClockLook = 32;
 // One thread's copy from the system's cache is slower than the fastest
 // hashes; three keep up with them. Each needs a processor of its own, as
@@ -31,8 +32,8 @@ constexpr int32_t kWaitsForAnotherReader = 8;
 
 size_t MostReaders()
 {
-    const uint32_t processors = std::thread::hardware_concurrency();
-    return processors <= 1 ? 1 : std::min<size_t>(kMostReaders, processors - 1);
+    const int32_t processors = UsableProcessorCount();
+    return processors <= 1 ? 1 : std::min<size_t>(kMostReaders, static_cast<size_t>(processors) - 1);
 }
 
 void PauseBriefly()
@@ -48,7 +49,7 @@ void PauseBriefly()
 TReadAhead::TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots, const TOpener& openAnother)
     : stream_(stream), chunk_(chunk), limit_(limit), slotCount_(static_cast<uint64_t>(std::max(slots, 2))),
       slots_(new Slot[slotCount_]), batch_(std::max<uint64_t>(slotCount_ / 2, 1)), positional_(bool(openAnother)),
-      openAnother_(openAnother), mostReaders_(positional_ ? MostReaders() : 1)
+      openAnother_(openAnother), mostReaders_(positional_ ? MostReaders() : 1), readNanoseconds_(kSpinTime.count())
 {
     if (positional_)
         start_ = stream.GetPosition();
@@ -88,9 +89,9 @@ void TReadAhead::AddReader()
     }
 }
 
-void TReadAhead::CountWait(bool waited)
+void TReadAhead::CountWaits(int32_t chunks)
 {
-    waits_ += waited ? 1 : 0;
+    waits_ += chunks;
     if (++looked_ < kChunksPerLook)
         return;
     if (waits_ >= kWaitsForAnotherReader)
@@ -109,35 +110,36 @@ void TReadAhead::Stop()
             reader->thread.join();
 }
 
-// Waits until ready(1): a slot free or a chunk in (or the end). A side that
-// goes to sleep waits for ready(batch_) instead, so that the other side wakes
-// it once for several slots. The flag is set before the last look and the
-// other side reads it after its change (both sequentially consistent), so one
-// of them sees the other: no wake-up is lost.
+// Waits until ready(1): a slot free or a chunk in (or the end), spinning
+// for up to `spinTime`, then asleep. A side that goes to sleep waits for
+// ready(batch) instead, so that the other side wakes it once for several
+// slots. The flag is set before the last look and the other side reads it
+// after its change (both sequentially consistent), so one of them sees the
+// other: no wake-up is lost.
 template <class Ready>
-std::chrono::steady_clock::duration TReadAhead::Wait(Sleeper& sleeper, std::chrono::microseconds spinTime,
-                                                     std::chrono::microseconds yieldTime, Ready ready)
+TReadAhead::Waited TReadAhead::Wait(Sleeper& sleeper, std::chrono::nanoseconds spinTime, uint64_t batch, Ready ready)
 {
     if (ready(1))
         return {};
     const auto start = std::chrono::steady_clock::now();
-    for (;;) {
+    while (std::chrono::steady_clock::now() - start < spinTime) {
         for (int32_t i = 0; i < kPausesPerClockLook; ++i) {
             PauseBriefly();
             if (ready(1))
-                return std::chrono::steady_clock::now() - start;
+                return {std::chrono::steady_clock::now() - start, false};
         }
-        const auto waited = std::chrono::steady_clock::now() - start;
-        if (waited >= spinTime + yieldTime)
-            break;
-        if (waited >= spinTime)
-            std::this_thread::yield();
     }
     std::unique_lock<std::mutex> lock(mutex_);
     sleeper.sleeps = true;
-    sleeper.woken.wait(lock, [&] { return ready(batch_); });
+    sleeper.woken.wait(lock, [&] { return ready(batch); });
     sleeper.sleeps = false;
-    return std::chrono::steady_clock::now() - start;
+    return {std::chrono::steady_clock::now() - start, true};
+}
+
+std::chrono::nanoseconds TReadAhead::CallerSpinTime() const
+{
+    const std::chrono::nanoseconds reading{readNanoseconds_.load(std::memory_order_relaxed)};
+    return reading <= kSpinTime ? reading : std::chrono::nanoseconds{0};
 }
 
 void TReadAhead::Wake(Sleeper& sleeper)
@@ -192,17 +194,27 @@ void TReadAhead::ReadAll(Reader& reader)
         if (positional_ && limit_ >= 0 && number > 0 && static_cast<int64_t>(number) * chunk_ >= limit_)
             return;
         reader.wakeAt = number + batch_ > slotCount_ ? number + batch_ - slotCount_ : 0;
-        const auto waited = Wait(reader.sleeper, spinTime, kReaderYieldTime,
-                                 [this, number](uint64_t free) { return ReaderMayGo(number, free); });
+        const auto waited =
+            Wait(reader.sleeper, spinTime, batch_, [this, number](uint64_t free) { return ReaderMayGo(number, free); });
         // A reader far ahead of a slow hash would spin in vain at every wait,
         // on a processor that may share its core with the hash's: once a wait
         // outlasts the spin, the next one sleeps at once, and the other way round.
-        spinTime = waited < kSpinTime ? kSpinTime : std::chrono::microseconds{0};
+        spinTime = waited.took < kSpinTime ? kSpinTime : std::chrono::nanoseconds{0};
         if (stopping_ || number > last_)
             return;
         if (ReadChunk(reader, number, total))
             return;
     }
+}
+
+// A running average, so that one read that the system delayed does not put
+// the caller to sleep for the fast ones. The readers' updates may overwrite
+// each other: any recent value will do.
+void TReadAhead::NoteReadTime(std::chrono::steady_clock::duration took)
+{
+    const int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+    const int64_t average = readNanoseconds_.load(std::memory_order_relaxed);
+    readNanoseconds_.store((3 * average + nanoseconds) / 4, std::memory_order_relaxed);
 }
 
 // The slot's earlier chunk is released and this one not handed out: the
@@ -215,9 +227,11 @@ bool TReadAhead::ReadChunk(Reader& reader, uint64_t number, int64_t& total)
         // Made here at first use, so that bringing the memory in overlaps the hashing too.
         if (slot.bytes.Empty())
             slot.bytes = TBytes(chunk_);
+        const auto started = std::chrono::steady_clock::now();
         if (positional_)
             reader.stream->Seek(start_ + static_cast<int64_t>(number) * chunk_, TSeekOrigin::soBeginning);
         slot.count = reader.stream->Read(slot.bytes.Data(), chunk_);
+        NoteReadTime(std::chrono::steady_clock::now() - started);
         slot.error = nullptr;
         if (positional_)
             last = slot.count != chunk_ || (limit_ >= 0 && static_cast<int64_t>(number + 1) * chunk_ >= limit_);
@@ -233,7 +247,7 @@ bool TReadAhead::ReadChunk(Reader& reader, uint64_t number, int64_t& total)
     if (last)
         MarkLast(number);
     slot.holds = number + 1;
-    if (caller_.sleeps && CallerMayGo(batch_))
+    if (caller_.sleeps && CallerMayGo(callerBatch_))
         Wake(caller_);
     return last;
 }
@@ -250,13 +264,23 @@ const TBytes& TReadAhead::Next(int32_t& count)
         // Only a wait while every reader reads shows that reading is too
         // slow: not a reader that sleeps, which was ahead and is late waking
         // up, nor the first pass through the ring, whose memory the readers
-        // bring in.
+        // bring in. A caller that slept waited for a batch of chunks.
         const bool readersRead = std::none_of(readers_.begin(), readers_.end(),
                                               [](const auto& reader) { return reader->sleeper.sleeps.load(); });
-        const auto waited =
-            Wait(caller_, kSpinTime, kCallerYieldTime, [this](uint64_t filled) { return CallerMayGo(filled); });
-        if (readers_.size() < mostReaders_ && number >= slotCount_)
-            CountWait(readersRead && waited.count() > 0);
+        // A caller that sleeps at once waits on a slow source: it lets the
+        // readers fill what of the ring it can wait for before it wakes,
+        // since it hashes that before the next chunk comes, and so wakes
+        // less often. (A reader asleep on a full ring waits for batch_ free
+        // slots: waiting for more than the rest, the caller would wait for
+        // chunks that no reader reads until it wakes.)
+        const std::chrono::nanoseconds spinTime = CallerSpinTime();
+        callerBatch_ = spinTime.count() == 0 ? slotCount_ - batch_ : batch_;
+        const Waited waited =
+            Wait(caller_, spinTime, callerBatch_, [this](uint64_t filled) { return CallerMayGo(filled); });
+        if (readers_.size() < mostReaders_ && number >= slotCount_) {
+            const bool slow = readersRead && waited.took.count() > 0;
+            CountWaits(!slow ? 0 : waited.slept ? static_cast<int32_t>(callerBatch_.load()) : 1);
+        }
         if (number <= last_) {
             Slot& slot = SlotAt(number);
             handedOut_ = number + 1;
@@ -302,5 +326,51 @@ void TReadAhead::GiveBack()
         stream_.Seek(-unread, TSeekOrigin::soCurrent);
     } catch (...) {
         // The caller is raising its own error; a stream that cannot seek back keeps its position.
+    }
+}
+
+namespace {
+// The loop over `read`, which makes the next read as TStream::Read does.
+template <class Read>
+void FeedEachRead(int32_t chunk, int64_t limit, int64_t expected, const TChunkFeed& feed, Read read)
+{
+    int64_t total = 0;
+    for (;;) {
+        int32_t n;
+        const TBytes& bytes = read(n);
+        if (limit >= 0 && total + n >= limit) {
+            feed(bytes, static_cast<int32_t>(limit - total));
+            return;
+        }
+        // To the end the first short read is the last; bounded, the stream
+        // ended before the limit.
+        const bool last = limit < 0 ? n != chunk : n == 0;
+        if (last && (limit >= 0 || total + n < expected))
+            throw EReadError(SFileChangedError);
+        feed(bytes, n);
+        total += n;
+        if (last)
+            return;
+    }
+}
+} // namespace
+
+void ReadChunks(TStream& stream, int32_t chunk, int64_t limit, int64_t expected, int32_t slots,
+                const TReadAhead::TOpener& openAnother, const TChunkFeed& feed)
+{
+    if (!openAnother || slots < 2 || UsableProcessorCount() <= 1) {
+        TBytes buffer(chunk);
+        FeedEachRead(chunk, limit, expected, feed, [&](int32_t& n) -> const TBytes& {
+            n = stream.Read(buffer.Data(), chunk);
+            return buffer;
+        });
+        return;
+    }
+    TReadAhead reader(stream, chunk, limit, slots, openAnother);
+    try {
+        FeedEachRead(chunk, limit, expected, feed, [&](int32_t& n) -> const TBytes& { return reader.Next(n); });
+    } catch (...) {
+        reader.GiveBack();
+        throw;
     }
 }

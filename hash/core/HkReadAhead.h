@@ -1,5 +1,6 @@
-// Reads a stream chunk by chunk on other threads while the caller feeds the
-// chunks read before to a hash, so that reading and hashing overlap.
+// Reads a file chunk by chunk on other threads while the caller feeds the
+// chunks read before to a hash, so that reading and hashing overlap; and
+// the loop that decides whether to (ReadChunks).
 //
 // With one reader, the reads are exactly those of the plain loop of
 // THash::TransformStream: the same sizes in the same order, ending at the
@@ -22,9 +23,11 @@
 // caller owns the file and closes it.
 //
 // The arrays form a small ring that is reused, so that the bytes a reader
-// copies in are still in the cache when the hash reads them. Each side first
-// spins briefly on the other's progress and only then sleeps: a chunk takes a
-// few microseconds, about what a sleep and a wake-up cost.
+// copies in are still in the cache when the hash reads them. A side that
+// waits spins only as long as the other side's step takes, where that is
+// briefer than a sleep and a wake-up: a chunk from the system's cache takes
+// microseconds. Past that it sleeps until woken, so that a caller waiting on
+// a slow disk costs no processor time.
 #pragma once
 
 #include "platform/DynArray.h"
@@ -53,7 +56,7 @@ public:
     // limit -1: read until a read returns fewer than `chunk` bytes. `slots`
     // arrays of `chunk` bytes (at least 2) hold the chunks read ahead.
     // `openAnother`, if given, makes the streams of further readers (and the
-    // reads go to places); where it raises, or the machine has few
+    // reads go to places); where it raises, or the process may use few
     // processors, fewer readers read.
     TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots, const TOpener& openAnother = {});
     ~TReadAhead();
@@ -98,7 +101,7 @@ private:
 
     void Start(std::unique_ptr<Reader> reader);
     void AddReader();
-    void CountWait(bool waited);
+    void CountWaits(int32_t chunks);
     void ReadAll(Reader& reader);
     bool ReadChunk(Reader& reader, uint64_t number, int64_t& total); // true: it is the last chunk
     void MarkLast(uint64_t number);
@@ -106,10 +109,14 @@ private:
     bool ReaderMayGo(uint64_t number, uint64_t free) const; // `free` slots from `number` are free, or stop
     bool CallerMayGo(uint64_t filled) const; // `filled` chunks from the next are in, or the last is
     void WakeReaders();
-    // Returns how long it waited.
+    struct Waited {
+        std::chrono::steady_clock::duration took{};
+        bool slept = false;
+    };
     template <class Ready>
-    std::chrono::steady_clock::duration Wait(Sleeper& sleeper, std::chrono::microseconds spinTime,
-                                             std::chrono::microseconds yieldTime, Ready ready);
+    Waited Wait(Sleeper& sleeper, std::chrono::nanoseconds spinTime, uint64_t batch, Ready ready);
+    std::chrono::nanoseconds CallerSpinTime() const;
+    void NoteReadTime(std::chrono::steady_clock::duration took);
     void Wake(Sleeper& sleeper);
     Slot& SlotAt(uint64_t number) { return slots_[number % slotCount_]; }
     const Slot& SlotAt(uint64_t number) const { return slots_[number % slotCount_]; }
@@ -119,7 +126,8 @@ private:
     const int64_t limit_;
     const uint64_t slotCount_;
     std::unique_ptr<Slot[]> slots_;
-    const uint64_t batch_; // how many slots a sleeping side waits for
+    const uint64_t batch_; // how many slots a sleeping reader waits for
+    std::atomic<uint64_t> callerBatch_{1}; // how many chunks the sleeping caller waits for
     // Given a way to open the file again, the readers read each chunk at
     // its place from the stream's position at the start.
     const bool positional_;
@@ -136,6 +144,7 @@ private:
     std::atomic<uint64_t> handedOut_{0}; // chunks handed to the caller
     std::atomic<uint64_t> released_{0}; // chunks the caller is done with
     std::atomic<uint64_t> last_{kNoLast}; // the number of the last chunk read ahead, once known
+    std::atomic<int64_t> readNanoseconds_; // how long a read takes of late, averaged over the readers
     int64_t handedBytes_ = 0; // the bytes handed out, for reads in the caller's thread
     bool readsInCaller_ = false; // several readers stopped short and the caller reads on
     const TBytes none_;
@@ -143,3 +152,24 @@ private:
     Sleeper caller_;
     std::mutex mutex_;
 };
+
+// What ReadChunks hands over: each read's bytes and how many of them count.
+using TChunkFeed = std::function<void(const TBytes& bytes, int32_t count)>;
+
+// The chunk loop of THash::TransformStream over `stream` from its position:
+// `feed` gets each read's bytes and count, to the end (limit -1) until the
+// first short read, whose bytes are still fed, else until `limit` bytes are
+// in (at least one read, also for limit 0; of the last read only the bytes
+// up to the limit count). A stream that ends before `limit` bytes, or to the
+// end before `expected` bytes (its size taken at the start less the
+// position; 0 checks nothing), raises EReadError with SFileChangedError
+// before its last bytes are fed.
+//
+// Given `openAnother`, the stream is a file of our own, whose reads may run
+// on other threads and return in bounded time: where this process may use
+// more than one processor, its chunks are read ahead in `slots` arrays
+// (TReadAhead). Every other stream is read on the caller's thread, as is a
+// file on a single processor, where a second thread only takes turns with
+// the hash.
+void ReadChunks(TStream& stream, int32_t chunk, int64_t limit, int64_t expected, int32_t slots,
+                const TReadAhead::TOpener& openAnother, const TChunkFeed& feed);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,4 +46,15 @@ uint64_t TickCount64()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+int32_t UsableProcessorCount()
+{
+    // The calling thread's mask: threads inherit it, so it is the process's
+    // unless the caller narrowed its own thread.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
 }

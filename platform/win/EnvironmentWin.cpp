@@ -55,3 +55,17 @@ std::string UserDecimalSeparator()
 }
 
 uint64_t TickCount64() { return GetTickCount64(); }
+
+int32_t UsableProcessorCount()
+{
+    // The mask of the process's processor group (64 processors at most, 32
+    // in the 32-bit build).
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+        return 1;
+    int32_t count = 0;
+    for (; process != 0; process &= process - 1)
+        ++count;
+    return count > 0 ? count : 1;
+}

@@ -3,6 +3,7 @@
 #include "hash/core/HkCpuFeatures.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "support/ExpectRaises.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,73 @@ TEST(CrcTest, AFailedReadRaisesInsteadOfEndingTheSum)
     TFailingStream b;
     EXPECT_THROW(StreamCrc64(b), EReadError);
 }
+
+// A stream in memory whose size, after its first read, becomes `resizeTo`:
+// it shrinks, or grows with bytes that were there all along.
+class TResizingStream final : public TMemoryStream {
+public:
+    TResizingStream(const TBytes& bytes, int64_t size, int64_t resizeTo) : resizeTo_(resizeTo)
+    {
+        WriteBuffer(bytes.Data(), bytes.Length());
+        size_ = size;
+        SetPosition(0);
+    }
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        const int64_t position = GetPosition();
+        const auto n = static_cast<int32_t>(std::clamp<int64_t>(size_ - position, 0, count));
+        const int32_t read = TMemoryStream::Read(buffer, n);
+        size_ = resizeTo_;
+        return read;
+    }
+    int64_t GetSize() override { return size_; }
+
+private:
+    int64_t size_;
+    int64_t resizeTo_;
+};
+
+// A file that ends before the size it had at the start gives no CRC; one
+// that grows is summed to its new end, as the loop always summed it.
+TEST(CrcTest, AStreamThatShrinksWhileItIsSummedRaises)
+{
+    const TBytes data = TestBytes(3 * 256 * 1024 + 5, 9);
+    TResizingStream shrinking32(data, data.Length(), 256 * 1024 + 7);
+    ExpectRaises<EReadError>([&] { StreamCrc32(shrinking32); }, "The file changed while it was read");
+    TResizingStream shrinking64(data, data.Length(), 256 * 1024 + 7);
+    ExpectRaises<EReadError>([&] { StreamCrc64(shrinking64); }, "The file changed while it was read");
+    TResizingStream growing(data, 256 * 1024 + 1000, data.Length());
+    EXPECT_EQ(StreamCrc32(growing), ReferenceCrc32(data));
+}
+
+#ifndef _WIN32
+// A file of the system's, truncated by another opener after the first read.
+class TTruncatedFileStream final : public TFileStream {
+public:
+    TTruncatedFileStream(const std::string& fileName, int64_t truncateTo)
+        : TFileStream(fileName, fmOpenRead), truncateTo_(truncateTo)
+    {
+    }
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        const int32_t n = TFileStream::Read(buffer, count);
+        if (truncateTo_ >= 0)
+            TFileStream(FileName(), fmOpenReadWrite).SetSize(std::exchange(truncateTo_, -1));
+        return n;
+    }
+
+private:
+    int64_t truncateTo_;
+};
+
+TEST(CrcTest, AFileTruncatedWhileItIsSummedRaises)
+{
+    TempFolder folder;
+    const std::string file = folder.WriteFile("truncated.bin", TestBytes(1 << 20, 2));
+    TTruncatedFileStream stream(file, 300 * 1024);
+    ExpectRaises<EReadError>([&] { StreamCrc32(stream); }, "The file changed while it was read");
+}
+#endif
 
 #ifdef _WIN32
 TEST(CrcTest, TheFileIsOpenedForNobodyElse)

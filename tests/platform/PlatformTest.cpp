@@ -1,14 +1,19 @@
 #include "platform/Base64.h"
 #include "platform/Encoding.h"
+#include "platform/Environment.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Stream.h"
 #include "platform/Unicode.h"
+#include "support/Processors.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -112,6 +117,21 @@ TEST(FileSystemTest, ExpandFileNameResolvesAgainstTheCurrentFolderOfNow)
     std::filesystem::current_path(other.Path());
     EXPECT_NE(ExpandFileName("x.bin"), expanded);
     std::filesystem::current_path(before);
+}
+
+// The processors the process may use, not those of the machine: narrowed
+// to one, the count is one.
+TEST(EnvironmentTest, UsableProcessorsFollowTheAffinity)
+{
+    const int32_t all = UsableProcessorCount();
+    EXPECT_GE(all, 1);
+    EXPECT_LE(all, static_cast<int32_t>(std::max(std::thread::hardware_concurrency(), 1u)));
+    {
+        const ScopedOneProcessor one;
+        ASSERT_TRUE(one.Narrowed());
+        EXPECT_EQ(UsableProcessorCount(), 1);
+    }
+    EXPECT_EQ(UsableProcessorCount(), all);
 }
 
 TEST(Base64Test, StandardAlphabetWithPadding)

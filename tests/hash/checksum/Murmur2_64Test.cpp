@@ -6,6 +6,8 @@
 #include "hash/checksum/HkMurmur2_64.h"
 #include "hash/core/HkConverters.h"
 #include "hash/core/HkHashKitTypes.h"
+#include "platform/Exception.h"
+#include "platform/Stream.h"
 #include "support/ExpectRaises.h"
 #include "support/KnownAnswers.h"
 #include "support/LargeFile.h"
@@ -116,8 +118,7 @@ TEST(Murmur2_64Test, AStreamThatDoesNotKeepToItsSizeIsRefusedOrCutAtIt)
     for (const int64_t length : {int64_t{-1}, int64_t{100}}) {
         // It ends before the size it claimed: the read fails as on every hash.
         TClaimingStream shrunk(100, message, 60);
-        ExpectRaises<EIndexOutOfRangeHashKitException>([&] { hash->ComputeStream(&shrunk, length); },
-                                                       "Cannot read beyond stream end");
+        ExpectRaises<EReadError>([&] { hash->ComputeStream(&shrunk, length); }, SFileChangedError);
         // What came in is no message of the announced length, and the object starts over.
         ExpectRaises<EInvalidOperationHashKitException>([&] { hash->TransformFinal(); },
                                                         "The message was announced with 100 bytes, not 60");

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -55,12 +56,14 @@ public:
     int32_t Read(void* buffer, int32_t count) override
     {
         reads.push_back(count);
+        readers.push_back(std::this_thread::get_id());
         if (failOnRead == static_cast<int32_t>(reads.size()))
             throw EReadError("Stream read error");
         return TMemoryStream::Read(buffer, count);
     }
     int64_t GetSize() override { return TMemoryStream::GetSize() + claimedExtra; }
     std::vector<int32_t> reads;
+    std::vector<std::thread::id> readers; // the thread of each read
     int32_t failOnRead = 0;
     int64_t claimedExtra = 0; // pretends to be longer than it is
 };
@@ -138,15 +141,25 @@ TEST(HashFrameworkTest, ABoundedReadStopsAtTheLength)
     EXPECT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), ToLowerHex(TBytes::FromRange(data.Data() + 1, 6)));
 }
 
-TEST(HashFrameworkTest, AStreamThatEndsEarlyRaisesInsteadOfReadingForever)
+// A stream that ends before the length asked for has changed since its
+// size was taken: the loop raises instead of reading on forever, and feeds
+// nothing of the read that found the end. To its end a caller's stream ends
+// where it ends.
+TEST(HashFrameworkTest, AStreamThatEndsBeforeTheLengthRaises)
 {
     const auto hash = MakeRef<TRecordingHash>();
     hash->SetBufferSize(4);
     TScriptedStream stream(TestBytes(6));
     stream.claimedExtra = 100;
-    ExpectRaises<EIndexOutOfRangeHashKitException>([&] { hash->TransformStream(&stream, 50); },
-                                                   "Cannot read beyond stream end");
+    ExpectRaises<EReadError>([&] { hash->TransformStream(&stream, 50); }, "The file changed while it was read");
     EXPECT_EQ(stream.reads.size(), 3u);
+    EXPECT_EQ(hash->pieces, (std::vector<int32_t>{4, 2}));
+
+    hash->Initialize();
+    TScriptedStream toTheEnd(TestBytes(6));
+    toTheEnd.claimedExtra = 100;
+    hash->TransformStream(&toTheEnd, -1);
+    EXPECT_EQ(hash->pieces, (std::vector<int32_t>{4, 2}));
 }
 
 TEST(HashFrameworkTest, AFailedReadRaisesAndFeedsNoneOfItsBytes)
@@ -180,18 +193,21 @@ TEST(HashFrameworkTest, ABoundedReadOfLengthZeroMakesExactlyOneRead)
     EXPECT_EQ(stream.GetPosition(), 4); // moved by what that one read returned
 }
 
-// Streams of some MiB are read ahead on a second thread: the reads, the
-// pieces fed and the errors are those of the plain loop.
+// A caller's stream of some MiB is read in the caller's thread, as every
+// stream is: another thread's read of a caller's stream could take any time
+// and would be made after the hash raised. The reads, the pieces fed and the
+// errors are those of the plain loop.
 constexpr int32_t kChunk = 65536;
 constexpr int32_t kLargeStream = 40 * kChunk + 1234;
 
-TEST(HashFrameworkTest, ReadingAheadMakesTheReadsAndFeedsThePiecesOfThePlainLoop)
+TEST(HashFrameworkTest, ALargeStreamIsReadInTheCallersThreadInThePlainLoopsChunks)
 {
     const auto hash = MakeRef<TRecordingHash>();
     const TBytes data = TestBytes(kLargeStream, 5);
     TScriptedStream whole(data);
     hash->TransformStream(&whole, -1);
     EXPECT_EQ(whole.reads, std::vector<int32_t>(41, kChunk));
+    EXPECT_EQ(whole.readers, std::vector<std::thread::id>(41, std::this_thread::get_id()));
     std::vector<int32_t> pieces(40, kChunk);
     pieces.push_back(1234);
     EXPECT_EQ(hash->pieces, pieces);
@@ -208,7 +224,7 @@ TEST(HashFrameworkTest, ReadingAheadMakesTheReadsAndFeedsThePiecesOfThePlainLoop
               ToLowerHex(TBytes::FromRange(data.Data() + 7, 20 * kChunk + 5)));
 }
 
-TEST(HashFrameworkTest, AFailedReadAheadRaisesAfterTheChunksBeforeItAndFeedsNoneOfItsBytes)
+TEST(HashFrameworkTest, AFailedReadOfALargeStreamRaisesAfterTheChunksBeforeItAndFeedsNoneOfItsBytes)
 {
     const auto hash = MakeRef<TRecordingHash>();
     TScriptedStream stream(TestBytes(kLargeStream));
@@ -218,13 +234,16 @@ TEST(HashFrameworkTest, AFailedReadAheadRaisesAfterTheChunksBeforeItAndFeedsNone
     EXPECT_EQ(stream.reads.size(), 25u); // nothing was read after the failed read
 }
 
-TEST(HashFrameworkTest, AHashThatRaisesWhileReadingAheadLeavesTheStreamWhereThePlainLoopWould)
+// No read is made that the plain loop would not make: the error comes at
+// once, and the stream stands after the last chunk read.
+TEST(HashFrameworkTest, AHashThatRaisesOnALargeStreamLeavesTheStreamWhereThePlainLoopWould)
 {
     const auto hash = MakeRef<TRecordingHash>();
     hash->failOnPiece = 10;
     TScriptedStream stream(TestBytes(kLargeStream));
     ExpectRaises<EInvalidOperationHashKitException>([&] { hash->TransformStream(&stream, -1); }, "the hash gave up");
     EXPECT_EQ(hash->pieces, std::vector<int32_t>(9, kChunk));
+    EXPECT_EQ(stream.reads.size(), 10u);
     EXPECT_EQ(stream.GetPosition(), 10 * kChunk);
 }
 

@@ -1,7 +1,10 @@
 // Reading ahead with one reader and with several: the caller gets the chunks,
 // the counts and the errors of the plain loop either way.
 #include "hash/core/HkReadAhead.h"
+#include "platform/Environment.h"
 #include "platform/Exception.h"
+#include "support/ExpectRaises.h"
+#include "support/Processors.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +25,22 @@ constexpr int32_t kChunk = 4096;
 // A file's bytes that several streams read, each with its own position; it
 // records every read and can fail, or come back short once, at an offset.
 struct TFileImage {
-    explicit TFileImage(int32_t size) : bytes(TestBytes(size, 3)) {}
+    explicit TFileImage(int32_t length) : bytes(TestBytes(length, 3)), size(length) {}
     TBytes bytes;
+    // The file's size; it holds the first `size` bytes. The first read at or
+    // beyond `resizeAt` first makes the size `resizeTo` (the file shrinks, or
+    // grows as far as `bytes` goes).
+    std::atomic<int64_t> size;
+    int64_t resizeAt = -1;
+    int64_t resizeTo = 0;
     int64_t failAt = -1;
     int64_t shortAt = -1;
     int32_t shortCount = 0;
     int32_t readMicroseconds = 50;
+    // When set, the file streams in at one chunk per this many microseconds
+    // from its making, as a slow disk does: a read returns once its bytes are in.
+    int32_t paceMicroseconds = 0;
+    const std::chrono::steady_clock::time_point made = std::chrono::steady_clock::now();
     // When set, a chunk is read only once the caller has asked for it, so
     // that the caller always waits while the readers read.
     std::atomic<int64_t>* asked = nullptr;
@@ -55,6 +68,9 @@ public:
         if (image_.asked)
             while (*image_.asked <= position_ / kChunk && std::chrono::steady_clock::now() < gateEnd) {
             }
+        if (image_.paceMicroseconds > 0)
+            std::this_thread::sleep_until(image_.made + std::chrono::microseconds(image_.paceMicroseconds) *
+                                                            ((position_ + count) / kChunk));
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(image_.readMicroseconds);
         while (std::chrono::steady_clock::now() < until) {
         }
@@ -62,7 +78,11 @@ public:
         image_.readOffsets.push_back(position_);
         if (position_ == image_.failAt)
             throw EReadError("Stream read error");
-        int64_t n = std::clamp<int64_t>(image_.bytes.Length() - position_, 0, count);
+        if (image_.resizeAt >= 0 && position_ >= image_.resizeAt) {
+            image_.size = image_.resizeTo;
+            image_.resizeAt = -1;
+        }
+        int64_t n = std::clamp<int64_t>(image_.size - position_, 0, count);
         if (position_ == image_.shortAt) {
             n = image_.shortCount;
             image_.shortAt = -1;
@@ -76,10 +96,10 @@ public:
     {
         position_ = origin == TSeekOrigin::soBeginning ? offset
                     : origin == TSeekOrigin::soCurrent ? position_ + offset
-                                                       : image_.bytes.Length() + offset;
+                                                       : image_.size + offset;
         return position_;
     }
-    int64_t GetSize() override { return image_.bytes.Length(); }
+    int64_t GetSize() override { return image_.size; }
     void SetSize(int64_t) override {}
 
 private:
@@ -188,7 +208,7 @@ TEST(ReadAheadTest, SeveralReadersHandOutWhatOneReaderDoes)
 // caller from waiting: the run is tried up to three times.
 TEST(ReadAheadTest, ACallerThatWaitsGetsMoreReaders)
 {
-    const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
+    const int32_t processors = UsableProcessorCount();
     int32_t mostReaders = 0;
     for (int32_t attempt = 0; attempt < 3 && mostReaders < std::min(processors, 2); ++attempt) {
         TFileImage image(200 * kChunk);
@@ -247,6 +267,135 @@ TEST(ReadAheadTest, ACallerThatStopsEarlyEndsTheReaders)
     }
     const std::lock_guard<std::mutex> lock(image.mutex);
     EXPECT_LT(image.readOffsets.size(), 200u);
+}
+
+// On a source slower than the hash the caller sleeps until several chunks
+// are in, and readers that get ahead of it sleep until slots are free:
+// neither may wait for what only the other, asleep, would bring.
+TEST(ReadAheadTest, ACallerAsleepOnASlowSourceAndReadersAsleepOnAFullRingWakeEachOther)
+{
+    for (const bool severalReaders : {false, true}) {
+        SCOPED_TRACE(severalReaders ? "several readers" : "one reader");
+        TFileImage image(300 * kChunk + 3);
+        image.readMicroseconds = 0;
+        image.paceMicroseconds = 200;
+        TImageStream stream(image);
+        TReadAhead::TOpener opener;
+        if (severalReaders)
+            opener = [&image] { return std::make_unique<TImageStream>(image); };
+        TReadAhead reader(stream, kChunk, -1, 9, opener);
+        const TOutcome outcome = Drain(reader, -1);
+        EXPECT_EQ(outcome.bytes.size(), static_cast<size_t>(image.bytes.Length()));
+    }
+}
+
+// --- the loop that reads ahead where it pays ---
+
+struct TLoopCase {
+    const char* name;
+    int32_t size; // at the start
+    int32_t bytes; // as far as it may grow
+    int64_t resizeAt; // the first read at or beyond this offset resizes the file, -1 never
+    int64_t resizeTo;
+    int64_t limit;
+    bool changed; // raises "The file changed while it was read"
+    int64_t fed; // else: how many bytes are fed
+};
+
+// A file that shrinks below the size it had at the start raises on either
+// road, to the end and bounded; one that grows is read to its new end (to
+// the first short read, as the loop always did), or to the limit.
+const TLoopCase kLoopCases[] = {
+    {"unchanged", 80 * kChunk + 5, 80 * kChunk + 5, -1, 0, -1, false, 80 * kChunk + 5},
+    {"shrinks, to the end", 80 * kChunk + 5, 80 * kChunk + 5, 20 * kChunk, 40 * kChunk + 100, -1, true, 0},
+    {"shrinks on a chunk edge", 80 * kChunk + 5, 80 * kChunk + 5, 20 * kChunk, 40 * kChunk, -1, true, 0},
+    {"shrinks, bounded", 80 * kChunk, 80 * kChunk, 20 * kChunk, 40 * kChunk + 100, 60 * kChunk, true, 0},
+    {"shrinks, behind a bound", 80 * kChunk, 80 * kChunk, 20 * kChunk, 70 * kChunk, 60 * kChunk, false, 60 * kChunk},
+    {"grows, to the end", 60 * kChunk + 5, 100 * kChunk + 7, 20 * kChunk, 100 * kChunk + 7, -1, false,
+     100 * kChunk + 7},
+    {"grows, bounded", 60 * kChunk + 5, 100 * kChunk + 7, 20 * kChunk, 100 * kChunk + 7, 60 * kChunk, false,
+     60 * kChunk},
+};
+
+TEST(ReadChunksTest, AFileThatShrinksWhileItIsReadRaisesOnEveryRoad)
+{
+    struct TRoad {
+        const char* name;
+        bool ownFile; // an opener: read ahead where there is more than one processor
+        bool oneProcessor;
+    };
+    for (const TRoad& road : {TRoad{"a caller's stream", false, false}, TRoad{"read ahead", true, false},
+                              TRoad{"a file on one processor", true, true}}) {
+        SCOPED_TRACE(road.name);
+        std::unique_ptr<ScopedOneProcessor> one;
+        if (road.oneProcessor) {
+            one = std::make_unique<ScopedOneProcessor>();
+            ASSERT_TRUE(one->Narrowed());
+        }
+        for (const TLoopCase& c : kLoopCases) {
+            SCOPED_TRACE(c.name);
+            TFileImage image(c.bytes);
+            image.size = c.size;
+            image.resizeAt = c.resizeAt;
+            image.resizeTo = c.resizeTo;
+            image.readMicroseconds = 0;
+            TImageStream stream(image);
+            TReadAhead::TOpener opener;
+            if (road.ownFile)
+                opener = [&image] { return std::make_unique<TImageStream>(image); };
+            std::vector<uint8_t> fed;
+            std::vector<std::thread::id> feeders;
+            const auto read = [&] {
+                ReadChunks(stream, kChunk, c.limit, c.size, 9, opener, [&](const TBytes& bytes, int32_t n) {
+                    fed.insert(fed.end(), bytes.Data(), bytes.Data() + n);
+                });
+            };
+            int64_t expected = c.fed;
+            if (c.changed) {
+                ExpectRaises<EReadError>(read, "The file changed while it was read");
+                // Bounded, every read up to the one that met the end was fed;
+                // to the end, the short read that met it early was not.
+                expected = c.limit >= 0 ? c.resizeTo : c.resizeTo / kChunk * kChunk;
+            } else {
+                read();
+            }
+            EXPECT_EQ(fed, std::vector<uint8_t>(image.bytes.Data(), image.bytes.Data() + expected));
+        }
+    }
+}
+
+// Only a file of our own is read on other threads, and only where the
+// process may use more than one processor.
+TEST(ReadChunksTest, ACallersStreamAndAFileOnOneProcessorAreReadInTheCallersThread)
+{
+    class TThreadStream final : public TMemoryStream {
+    public:
+        int32_t Read(void* buffer, int32_t count) override
+        {
+            threads.push_back(std::this_thread::get_id());
+            return TMemoryStream::Read(buffer, count);
+        }
+        std::vector<std::thread::id> threads;
+    };
+    const TBytes data = TestBytes(30 * kChunk, 4);
+    const auto readThreads = [&](bool ownFile) {
+        TThreadStream stream;
+        stream.WriteBuffer(data.Data(), data.Length());
+        stream.SetPosition(0);
+        TReadAhead::TOpener opener;
+        if (ownFile)
+            opener = []() -> std::unique_ptr<TStream> { throw EFOpenError("no second reader here"); };
+        ReadChunks(stream, kChunk, -1, data.Length(), 9, opener, [](const TBytes&, int32_t) {});
+        return stream.threads;
+    };
+    const std::vector<std::thread::id> caller(31, std::this_thread::get_id());
+    EXPECT_EQ(readThreads(false), caller);
+    if (UsableProcessorCount() > 1) {
+        EXPECT_NE(readThreads(true), caller);
+    }
+    const ScopedOneProcessor one;
+    ASSERT_TRUE(one.Narrowed());
+    EXPECT_EQ(readThreads(true), caller);
 }
 
 } // namespace

@@ -1,12 +1,21 @@
 // Hashing files: the road the application takes.
+#include "hash/core/HkHash.h"
 #include "hash/core/HkHashKitTypes.h"
 #include "hash/digest/HkMD5.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
+#include "support/ExpectRaises.h"
+#include "support/Processors.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,5 +110,68 @@ TEST(TransformFileTest, LongPaths)
     EXPECT_EQ(Md5OfFile(file), Md5(data));
     EXPECT_TRUE(RemoveFile(file));
 }
+
+#ifndef _WIN32
+// Keeps what it is fed and, after its first piece, changes the file it
+// hashes. (On Windows the file road's share mode keeps every writer out
+// while the file is read, so only other systems' files change under it.)
+class TChangingFileHash final : public THash {
+public:
+    explicit TChangingFileHash(std::function<void()> change) : THash(0, 1), change_(std::move(change)) {}
+    using THash::TransformBytes;
+    void Initialize() override { message.clear(); }
+    void TransformBytes(const TBytes& data, int32_t index, int32_t length) override
+    {
+        message.insert(message.end(), data.Data() + index, data.Data() + index + length);
+        if (change_)
+            std::exchange(change_, nullptr)();
+    }
+    Ref<IHashResult> TransformFinal() override { return Ref<IHashResult>(); }
+    std::vector<uint8_t> message;
+
+private:
+    std::function<void()> change_;
+};
+
+// A file that ends before the size it had when it was opened raises, on
+// the plain loop (small files, one processor) and reading ahead (large
+// files), to the end and bounded; one that grows is read as the loop always
+// read it: to the end, to its new end; bounded, to the length.
+TEST(TransformFileTest, AFileThatShrinksWhileItIsReadRaisesAndOneThatGrowsIsReadOn)
+{
+    TempFolder folder;
+    for (const bool oneProcessor : {false, true}) {
+        std::unique_ptr<ScopedOneProcessor> one;
+        if (oneProcessor) {
+            one = std::make_unique<ScopedOneProcessor>();
+            ASSERT_TRUE(one->Narrowed());
+        }
+        for (const int32_t size : {200 * 1024 + 3, 3 * 1024 * 1024 + 3}) {
+            SCOPED_TRACE(std::to_string(size) + (oneProcessor ? " on one processor" : ""));
+            const TBytes grown = TestBytes(size + size / 2, 17);
+            const std::string file = folder.File("changing.bin");
+            const auto write = [&] { folder.WriteFile("changing.bin", TBytes::FromRange(grown.Data(), size)); };
+            const auto shrink = [&] { std::filesystem::resize_file(PathFromUtf8(file), size / 2); };
+            const auto grow = [&] {
+                TFileStream out(file, fmOpenWrite);
+                out.Seek(0, TSeekOrigin::soEnd);
+                out.WriteBuffer(grown.Data() + size, grown.Length() - size);
+            };
+            const auto prefix = [&](int64_t n) { return std::vector<uint8_t>(grown.Data(), grown.Data() + n); };
+            for (const int64_t length : {int64_t{-1}, int64_t{size - 1000}}) {
+                SCOPED_TRACE(length);
+                write();
+                const auto shrinking = MakeRef<TChangingFileHash>(shrink);
+                ExpectRaises<EReadError>([&] { shrinking->TransformFile(file, 0, length); },
+                                         "The file changed while it was read");
+                write();
+                const auto growing = MakeRef<TChangingFileHash>(grow);
+                growing->TransformFile(file, 0, length);
+                EXPECT_EQ(growing->message, prefix(length < 0 ? grown.Length() : length));
+            }
+        }
+    }
+}
+#endif
 
 } // namespace
