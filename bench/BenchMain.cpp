@@ -117,7 +117,8 @@ std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
             if (wanted == "all" || wanted == road.name)
                 roads->push_back(road);
         if (roads->empty()) {
-            std::fprintf(stderr, "unknown --cpu road \"%s\": portable, sse, avx2-no-sha, avx2, avx512 or all\n", wanted.c_str());
+            std::fprintf(stderr, "unknown --cpu road \"%s\": portable, sse, avx2-no-sha, avx2, avx512 or all\n",
+                         wanted.c_str());
             std::exit(2);
         }
     }
