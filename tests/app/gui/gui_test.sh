@@ -81,7 +81,8 @@ read_catalogue_size() {
         entries=$(wine "$catalogue_size_tool" </dev/null 2>/dev/null | tr -d '\r')
         [[ $entries =~ ^[0-9]+$ ]] && return 0
     done
-    fail "no entry count from quarix_catalogue_size"
+    fail "no entry count from quarix_catalogue_size: [$entries]"
+    entries="no count"
 }
 
 winpath() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
