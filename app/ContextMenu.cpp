@@ -1,7 +1,6 @@
 #include "app/ContextMenu.h"
 
 #include "app/Settings.h"
-#include "platform/Environment.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 
@@ -15,11 +14,10 @@ std::string ContextMenuCommand(const std::string& programFolder)
     return "\"" + programFolder + kProgramFileName + "\" \"%1\"";
 }
 
-void ToggleContextMenu()
+void ToggleContextMenu(const std::string& programFolder)
 {
-    const std::string folder = ExecutableFolder();
-    const std::string icon = ContextMenuIcon(folder);
-    const std::string command = ContextMenuCommand(folder);
+    const std::string icon = ContextMenuIcon(programFolder);
+    const std::string command = ContextMenuCommand(programFolder);
     const std::string key = std::string(kShellKey) + "\\";
     {
         TRegistry registry(KEY_ALL_ACCESS_MASK);
@@ -39,7 +37,7 @@ void ToggleContextMenu()
                 registry.WriteString("", command);
         }
     }
-    TIniFile(SettingsFilePath()).WriteBool(kSectionMain, kKeySelect, true);
+    TIniFile(SettingsFilePath(programFolder)).WriteBool(kSectionMain, kKeySelect, true);
 }
 
 bool DeleteShellKey(uintptr_t rootKey, const std::string& keyPath)

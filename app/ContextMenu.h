@@ -13,9 +13,10 @@ std::string ContextMenuIcon(const std::string& programFolder);
 // The quoted program, a blank and the quoted "%1".
 std::string ContextMenuCommand(const std::string& programFolder);
 
-// Adds the entry when it is absent, removes it when present; after adding it
-// writes MAIN/Select = 1 to the settings file.
-void ToggleContextMenu();
+// Adds the entry for the program in `programFolder` (the running program's
+// own, ending in the separator) when it is absent, removes it when present;
+// after adding it writes MAIN/Select = 1 to that program's settings file.
+void ToggleContextMenu(const std::string& programFolder);
 
 // True only when the key existed and was deleted (a key with subkeys stays).
 bool DeleteShellKey(uintptr_t rootKey, const std::string& keyPath);

@@ -12,7 +12,10 @@ const std::string kBuiltInInfo2 = std::string("successor product from Kestrune%s
                                               "on my site ") +
                                   kMakerSite;
 
-std::string SettingsFilePath() { return SettingsFilePathFor(ExecutableFolder(), GetEnvironmentText("LOCALAPPDATA")); }
+std::string SettingsFilePath(const std::string& programFolder)
+{
+    return SettingsFilePathFor(programFolder, GetEnvironmentText("LOCALAPPDATA"));
+}
 
 std::string SettingsFilePathFor(const std::string& programFolder, const std::string& localAppData)
 {

@@ -19,8 +19,9 @@ inline constexpr const char* kDefaultLanguage = "EN";
 inline constexpr int32_t kDefaultSelect = 10;
 
 // The settings file, decided anew at every access: quarix.ini in the
-// program folder when it exists there, else LOCALAPPDATA\quarix\quarix.ini.
-std::string SettingsFilePath();
+// program folder (the running program's own, ending in the separator) when
+// it exists there, else LOCALAPPDATA\quarix\quarix.ini.
+std::string SettingsFilePath(const std::string& programFolder);
 std::string SettingsFilePathFor(const std::string& programFolder, const std::string& localAppData);
 
 // The language folder "lang" in the program folder, ending in the separator,

@@ -75,7 +75,7 @@ void TForm1::FormCreate(tk::TForm*)
 
     std::string language;
     {
-        const TIniFile settings(SettingsFilePath());
+        const TIniFile settings(SettingsFilePath(ExecutableFolder()));
         ComboBox1.SetItemIndex(settings.ReadInteger(kSectionHash, kKeySelect, kDefaultSelect));
         language = settings.ReadString(kSectionHash, kKeyLang, kDefaultLanguage);
         LangCode = FirstCharacters(language, 5);
@@ -166,20 +166,20 @@ void TForm1::Button9Click(tk::TControl*)
 {
     const std::string text = lang_string(kMsgAddContext.key, kMsgAddContext.builtIn);
     if (IsUserAdministrator())
-        ToggleContextMenu();
+        ToggleContextMenu(ExecutableFolder());
     else
         tk::ShowMessage(text + "\r\nPlease restart as admin");
 }
 
 void TForm1::ComboBox1Change(tk::TControl*)
 {
-    TIniFile(SettingsFilePath()).WriteInteger(kSectionHash, kKeySelect, ComboBox1.ItemIndex());
+    TIniFile(SettingsFilePath(ExecutableFolder())).WriteInteger(kSectionHash, kKeySelect, ComboBox1.ItemIndex());
     Button8.SetEnabled(ComboBox1.ItemIndex() == kMD5Row);
 }
 
 void TForm1::ComboBox2Change(tk::TControl*)
 {
-    TIniFile(SettingsFilePath()).WriteString(kSectionHash, kKeyLang, ComboBox2.Text());
+    TIniFile(SettingsFilePath(ExecutableFolder())).WriteString(kSectionHash, kKeyLang, ComboBox2.Text());
     tk::ShowMessage(lang_string(kMsgRestart.key, kMsgRestart.builtIn));
 }
 
@@ -189,7 +189,7 @@ void TForm1::FormClose(tk::TForm*, TCloseAction&)
     // position: writing the window's one would replace it unseen.
     if (!settingsRead_)
         return;
-    TIniFile settings(SettingsFilePath());
+    TIniFile settings(SettingsFilePath(ExecutableFolder()));
     settings.WriteInteger(kSectionPosition, kKeyTop, Top());
     settings.WriteInteger(kSectionPosition, kKeyLeft, Left());
 }

@@ -32,7 +32,8 @@ TForm2::TForm2()
 
 void TForm2::FormCreate(tk::TForm*)
 {
-    const std::string language = TIniFile(SettingsFilePath()).ReadString(kSectionHash, kKeyLang, kDefaultLanguage);
+    const std::string language =
+        TIniFile(SettingsFilePath(ExecutableFolder())).ReadString(kSectionHash, kKeyLang, kDefaultLanguage);
     const TAboutTexts texts = ReadAboutTexts(LanguageFilePath(ExecutableFolder(), language));
     Label3.SetCaption(texts.info2);
     Label2.SetCaption(texts.info1);

@@ -18,6 +18,16 @@ struct IHash : virtual IInterface {
     virtual int32_t GetHashSize() = 0;
     virtual int32_t GetBufferSize() = 0;
     virtual void SetBufferSize(int32_t value) = 0;
+    // The class's name. THash answers the C++ type name exactly as declared
+    // (a TMD5 object answers "TMD5"); the families whose objects differ by
+    // construction arguments add them: "TBlake2B_256", "TBlake3_256",
+    // "TSnefru_8_128", "TTiger_5_192" (passes, then bits). Nothing the
+    // program shows or stores depends on it; what does: the message of
+    // THash::Clone's ENotImplementedHashKitException, and in the tests the
+    // class's row in tests/support/HashClasses.cpp and its name in
+    // tests/app/CatalogueTest.cpp, which are found by it, and the known-answer
+    // file tests/vectors/<type name>.txt, registered under the type name
+    // (QUARIX_REGISTER_HASH). Renaming a class renames all of these with it.
     virtual std::string GetName() = 0;
     virtual void Initialize() = 0;
     virtual void TransformString(const std::string& text, const TEncoding* encoding) = 0;

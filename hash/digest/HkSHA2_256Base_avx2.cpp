@@ -24,8 +24,8 @@ namespace {
 // is two shifts.
 inline __m256i SmallSigma0(__m256i x)
 {
-    const __m256i right = _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_epi32(x, 7), _mm256_srli_epi32(x, 18)),
-                                           _mm256_srli_epi32(x, 3));
+    const __m256i right =
+        _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_epi32(x, 7), _mm256_srli_epi32(x, 18)), _mm256_srli_epi32(x, 3));
     return _mm256_xor_si256(right, _mm256_xor_si256(_mm256_slli_epi32(x, 25), _mm256_slli_epi32(x, 14)));
 }
 // sigma1 of words 0 and 2 of each lane, given each word twice (in both
@@ -67,8 +67,8 @@ public:
         const __m256i w7 = _mm256_alignr_epi8(w_[(I + 3) % 4], w_[(I + 2) % 4], 4);
         const __m256i rest = _mm256_add_epi32(_mm256_add_epi32(w_[I], SmallSigma0(w15)), w7);
         const __m256i low = _mm256_add_epi32(_mm256_shuffle_epi32(rest, 0x50), SmallSigma1OfPairs(last_));
-        const __m256i high = _mm256_add_epi32(_mm256_shuffle_epi32(rest, 0xFA),
-                                              SmallSigma1OfPairs(_mm256_shuffle_epi32(low, 0xA0)));
+        const __m256i high =
+            _mm256_add_epi32(_mm256_shuffle_epi32(rest, 0xFA), SmallSigma1OfPairs(_mm256_shuffle_epi32(low, 0xA0)));
         last_ = _mm256_shuffle_epi32(high, 0xA0);
         // Words 0 and 2 of low and of high.
         w_[I] = _mm256_castps_si256(

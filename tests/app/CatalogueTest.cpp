@@ -4,11 +4,13 @@
 #include "hash/core/HkHashKitTypes.h"
 #include "platform/Exception.h"
 #include "support/ExpectRaises.h"
+#include "support/HashClasses.h"
 #include "support/TestData.h"
 #include "toolkit/ListRules.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -16,46 +18,91 @@ namespace {
 // The algorithm list selects by caption and takes stored indexes with the
 // toolkit's list rules; these cases pin them to the catalogue's captions.
 
-// The list exactly as users see it, blanks at the ends and inside included.
-// clang-format off
-const char* const kCaptions[kCatalogueSize] = {
-    "Blake2B 160", "Blake2B 256", "Blake2B 384 ", "Blake2B 512", "Blake2S 128", "Blake2S 160", "Blake2S 224",
-    "Blake2S 256 ", "MD2", "MD4", "MD5", "SHA-0", "SHA-1", "SHA-2 224", "SHA-2 256 ", "SHA-2 384", "SHA-2 512",
-    "SHA-2 512-224", "SHA-2 512-256", "GOST 34.11-94", "GOST R 34.11-2012  256", "GOST R 34.11-2012 512  ",
-    "Grindahl 256", "Grindahl 512", "Has-160", "RIPEMD 128", "RIPEMD 160", "RIPEMD 256", "RIPEMD 320 ",
-    "Tiger 128 (5)", "Tiger 160 (5)", "Tiger 192 (5)", "Tiger2 128 (5)", "Tiger2 160 (5)", "Tiger2 192 (5)",
-    "Snefru 128", "Snefru 256 ", "Haval 128 (5)", "Haval 160 (5) ", "Haval 192 (5)", "Haval 224 (5)",
-    "Haval 256 (5)", "Panama", "RadioGatun32 ", "RadioGatun64", "WhirlPool", "Blake2B 160", "Blake2B 256",
-    "Blake2B 384", "Blake2B 512", "Blake2S 128", "Blake2S 160", "Blake2S 224", "Blake2S 256", "SHA-3 224",
-    "SHA-3 256", "SHA-3 384", "SHA-3 512", "Keccak 224", "Keccak 256", "Keccak 288", "Keccak 384", "Keccak 512",
-    "Adler 32", "CRC32", "MurmurHash3 x86_128", "MurmurHash3 x64_128 ", "FNV64", "FNV1a64", "Murmur2_64",
-    "SipHash2_4", "XXHash64", "XXHash32", "CRC64", "Blake3_256"};
-
-// The class each row builds, by its name and digest size ("" where the row
-// has no hash object).
-// clang-format off
-const struct {
-    const char* name;
-    int32_t hashSize;
-} kRowClasses[kCatalogueSize] = {
-    {"TBlake2B_160", 20}, {"TBlake2B_256", 32}, {"TBlake2B_384", 48}, {"TBlake2B_512", 64}, {"TBlake2S_128", 16},
-    {"TBlake2S_160", 20}, {"TBlake2S_224", 28}, {"TBlake2S_256", 32}, {"TMD2", 16}, {"TMD4", 16},
-    {"TMD5", 16}, {"TSHA0", 20}, {"TSHA1", 20}, {"TSHA2_224", 28}, {"TSHA2_256", 32},
-    {"TSHA2_384", 48}, {"TSHA2_512", 64}, {"TSHA2_512_224", 28}, {"TSHA2_512_256", 32}, {"TGost", 32},
-    {"TGOST3411_2012_256", 32}, {"TGOST3411_2012_512", 64}, {"TGrindahl256", 32}, {"TGrindahl512", 64}, {"THAS160", 20},
-    {"TRIPEMD128", 16}, {"TRIPEMD160", 20}, {"TRIPEMD256", 32}, {"TRIPEMD320", 40}, {"TTiger_5_128", 16},
-    {"TTiger_5_160", 20}, {"TTiger_5_192", 24}, {"TTiger2_5_128", 16}, {"TTiger2_5_160", 20}, {"TTiger2_5_192", 24},
-    {"TSnefru_8_128", 16}, {"TSnefru_8_256", 32}, {"THaval_5_128", 16}, {"THaval_5_160", 20}, {"THaval_5_192", 24},
-    {"THaval_5_224", 28}, {"THaval_5_256", 32}, {"TPanama", 32}, {"TRadioGatun32", 32}, {"TRadioGatun64", 32},
-    {"TWhirlPool", 64}, {"TBlake2B_160", 20}, {"TBlake2B_256", 32}, {"TBlake2B_384", 48}, {"TBlake2B_512", 64},
-    {"TBlake2S_128", 16}, {"TBlake2S_160", 20}, {"TBlake2S_224", 28}, {"TBlake2S_256", 32}, {"TSHA3_224", 28},
-    {"TSHA3_256", 32}, {"TSHA3_384", 48}, {"TSHA3_512", 64}, {"TKeccak_224", 28}, {"TKeccak_256", 32},
-    {"TKeccak_288", 36}, {"TKeccak_384", 48}, {"TKeccak_512", 64}, {"TAdler32", 4}, {"", 0},
-    {"TMurmurHash3_x86_128", 16}, {"TMurmurHash3_x64_128", 16}, {"TFNV64", 8}, {"TFNV1a64", 8}, {"TMurmur2_64", 8},
-    {"TSipHash2_4", 8}, {"TXXHash64", 8}, {"TXXHash32", 4}, {"", 0}, {"TBlake3_256", 32},
+// The list exactly as users see it, blanks at the ends and inside included,
+// and the name of the class each entry builds ("" where the entry has no hash
+// object); the class's sizes and markers are its row in
+// tests/support/HashClasses.cpp.
+constexpr struct {
+    const char* caption;
+    const char* className;
+} kRows[] = {
+    {"Blake2B 160", "TBlake2B_160"}, // 0
+    {"Blake2B 256", "TBlake2B_256"}, // 1
+    {"Blake2B 384 ", "TBlake2B_384"}, // 2
+    {"Blake2B 512", "TBlake2B_512"}, // 3
+    {"Blake2S 128", "TBlake2S_128"}, // 4
+    {"Blake2S 160", "TBlake2S_160"}, // 5
+    {"Blake2S 224", "TBlake2S_224"}, // 6
+    {"Blake2S 256 ", "TBlake2S_256"}, // 7
+    {"MD2", "TMD2"}, // 8
+    {"MD4", "TMD4"}, // 9
+    {"MD5", "TMD5"}, // 10
+    {"SHA-0", "TSHA0"}, // 11
+    {"SHA-1", "TSHA1"}, // 12
+    {"SHA-2 224", "TSHA2_224"}, // 13
+    {"SHA-2 256 ", "TSHA2_256"}, // 14
+    {"SHA-2 384", "TSHA2_384"}, // 15
+    {"SHA-2 512", "TSHA2_512"}, // 16
+    {"SHA-2 512-224", "TSHA2_512_224"}, // 17
+    {"SHA-2 512-256", "TSHA2_512_256"}, // 18
+    {"GOST 34.11-94", "TGost"}, // 19
+    {"GOST R 34.11-2012  256", "TGOST3411_2012_256"}, // 20
+    {"GOST R 34.11-2012 512  ", "TGOST3411_2012_512"}, // 21
+    {"Grindahl 256", "TGrindahl256"}, // 22
+    {"Grindahl 512", "TGrindahl512"}, // 23
+    {"Has-160", "THAS160"}, // 24
+    {"RIPEMD 128", "TRIPEMD128"}, // 25
+    {"RIPEMD 160", "TRIPEMD160"}, // 26
+    {"RIPEMD 256", "TRIPEMD256"}, // 27
+    {"RIPEMD 320 ", "TRIPEMD320"}, // 28
+    {"Tiger 128 (5)", "TTiger_5_128"}, // 29
+    {"Tiger 160 (5)", "TTiger_5_160"}, // 30
+    {"Tiger 192 (5)", "TTiger_5_192"}, // 31
+    {"Tiger2 128 (5)", "TTiger2_5_128"}, // 32
+    {"Tiger2 160 (5)", "TTiger2_5_160"}, // 33
+    {"Tiger2 192 (5)", "TTiger2_5_192"}, // 34
+    {"Snefru 128", "TSnefru_8_128"}, // 35
+    {"Snefru 256 ", "TSnefru_8_256"}, // 36
+    {"Haval 128 (5)", "THaval_5_128"}, // 37
+    {"Haval 160 (5) ", "THaval_5_160"}, // 38
+    {"Haval 192 (5)", "THaval_5_192"}, // 39
+    {"Haval 224 (5)", "THaval_5_224"}, // 40
+    {"Haval 256 (5)", "THaval_5_256"}, // 41
+    {"Panama", "TPanama"}, // 42
+    {"RadioGatun32 ", "TRadioGatun32"}, // 43
+    {"RadioGatun64", "TRadioGatun64"}, // 44
+    {"WhirlPool", "TWhirlPool"}, // 45
+    {"Blake2B 160", "TBlake2B_160"}, // 46
+    {"Blake2B 256", "TBlake2B_256"}, // 47
+    {"Blake2B 384", "TBlake2B_384"}, // 48
+    {"Blake2B 512", "TBlake2B_512"}, // 49
+    {"Blake2S 128", "TBlake2S_128"}, // 50
+    {"Blake2S 160", "TBlake2S_160"}, // 51
+    {"Blake2S 224", "TBlake2S_224"}, // 52
+    {"Blake2S 256", "TBlake2S_256"}, // 53
+    {"SHA-3 224", "TSHA3_224"}, // 54
+    {"SHA-3 256", "TSHA3_256"}, // 55
+    {"SHA-3 384", "TSHA3_384"}, // 56
+    {"SHA-3 512", "TSHA3_512"}, // 57
+    {"Keccak 224", "TKeccak_224"}, // 58
+    {"Keccak 256", "TKeccak_256"}, // 59
+    {"Keccak 288", "TKeccak_288"}, // 60
+    {"Keccak 384", "TKeccak_384"}, // 61
+    {"Keccak 512", "TKeccak_512"}, // 62
+    {"Adler 32", "TAdler32"}, // 63
+    {"CRC32", ""}, // 64
+    {"MurmurHash3 x86_128", "TMurmurHash3_x86_128"}, // 65
+    {"MurmurHash3 x64_128 ", "TMurmurHash3_x64_128"}, // 66
+    {"FNV64", "TFNV64"}, // 67
+    {"FNV1a64", "TFNV1a64"}, // 68
+    {"Murmur2_64", "TMurmur2_64"}, // 69
+    {"SipHash2_4", "TSipHash2_4"}, // 70
+    {"XXHash64", "TXXHash64"}, // 71
+    {"XXHash32", "TXXHash32"}, // 72
+    {"CRC64", ""}, // 73
+    {"Blake3_256", "TBlake3_256"}, // 74
 };
-// clang-format on
-// clang-format on
+static_assert(std::size(kRows) == kCatalogueSize, "one row per catalogue entry");
 
 std::vector<std::string> Captions()
 {
@@ -65,11 +112,10 @@ std::vector<std::string> Captions()
     return captions;
 }
 
-TEST(CatalogueTest, SeventyFiveRowsWithTheirExactCaptions)
+TEST(CatalogueTest, EveryRowWithItsExactCaption)
 {
-    ASSERT_EQ(Catalogue().size(), size_t{kCatalogueSize});
     for (int32_t i = 0; i < kCatalogueSize; ++i)
-        EXPECT_EQ(std::string(Catalogue()[static_cast<size_t>(i)].caption), kCaptions[i]) << "row " << i;
+        EXPECT_EQ(std::string(Catalogue()[static_cast<size_t>(i)].caption), kRows[i].caption) << "row " << i;
 }
 
 TEST(CatalogueTest, RowsThatShareACreator)
@@ -94,14 +140,14 @@ TEST(CatalogueTest, EveryRowBuildsItsClassAndHashesAFileLikeItsBytes)
     const std::string file = folder.WriteFile("data.bin", data);
     for (int32_t i = 0; i < kCatalogueSize; ++i) {
         const auto& row = Catalogue()[static_cast<size_t>(i)];
-        if (kRowClasses[i].name[0] == '\0') {
+        if (kRows[i].className[0] == '\0') {
             EXPECT_EQ(row.create, nullptr) << "row " << i;
             continue;
         }
         ASSERT_NE(row.create, nullptr) << "row " << i;
         const Ref<IHash> hash = row.create();
-        EXPECT_EQ(hash->GetName(), kRowClasses[i].name) << "row " << i;
-        EXPECT_EQ(hash->GetHashSize(), kRowClasses[i].hashSize) << "row " << i;
+        EXPECT_EQ(hash->GetName(), kRows[i].className) << "row " << i;
+        ExpectMatchesItsRow(hash);
         EXPECT_EQ(DigestText(i, file), ToLowerHex(hash->ComputeBytes(data)->GetBytes())) << "row " << i;
     }
 }
@@ -124,9 +170,9 @@ TEST(CatalogueTest, ACaptionSelectsTheFirstEntryEqualIgnoringCase)
 
 TEST(CatalogueTest, StoredIndexesOutsideTheListAreNotTaken)
 {
-    for (const int32_t index : {-1, 0, 10, 74})
+    for (const int32_t index : {-1, 0, 10, kCatalogueSize - 1})
         EXPECT_TRUE(tk::IsItemIndexAccepted(index, kCatalogueSize)) << index;
-    for (const int32_t index : {-2, 75, 1000, INT32_MIN})
+    for (const int32_t index : {-2, kCatalogueSize, 1000, INT32_MIN})
         EXPECT_FALSE(tk::IsItemIndexAccepted(index, kCatalogueSize)) << index;
 }
 

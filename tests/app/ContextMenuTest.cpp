@@ -2,7 +2,6 @@
 #include "app/ContextMenu.h"
 #include "app/Settings.h"
 #include "platform/AsciiText.h"
-#include "platform/Environment.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "support/TestData.h"
@@ -27,7 +26,8 @@ bool KeyThere(const std::string& key)
     return registry.KeyExists(key);
 }
 
-// Leaves the registry as the test found it: without the entry.
+// Leaves the registry as the test found it: without the entry. The program
+// folder is a temporary one, so that nothing lands beside the test itself.
 class ContextMenuTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(KeyThere(kShellKey)) << "the entry exists before the test"; }
@@ -37,6 +37,8 @@ protected:
         DeleteShellKey(HKEY_CLASSES_ROOT_KEY, kShellKey);
     }
 
+    TempFolder program_;
+    const std::string programFolder_ = PathToUtf8(program_.Path()) + PathDelim;
     TempFolder local_;
     ScopedEnvironment localAppData_{"LOCALAPPDATA", PathToUtf8(local_.Path())};
 };
@@ -49,17 +51,17 @@ TEST(ContextMenuValuesTest, NameTheProgramBesideTheRunningFile)
 
 TEST_F(ContextMenuTest, AddThenRemove)
 {
-    const std::string settings = SettingsFilePath();
+    const std::string settings = SettingsFilePath(programFolder_);
     ASSERT_EQ(settings, PathToUtf8(local_.Path()) + PathDelim + "quarix" + PathDelim + "quarix.ini");
 
-    ToggleContextMenu();
+    ToggleContextMenu(programFolder_);
     EXPECT_EQ(ValueOf(kShellKey, ""), "Open with quarix");
-    EXPECT_EQ(ValueOf(kShellKey, "Icon"), "\"" + ExecutableFolder() + "QUARIX.exe\",0");
-    EXPECT_EQ(ValueOf(std::string(kShellKey) + "\\Command", ""), "\"" + ExecutableFolder() + "QUARIX.exe\" \"%1\"");
+    EXPECT_EQ(ValueOf(kShellKey, "Icon"), "\"" + programFolder_ + "QUARIX.exe\",0");
+    EXPECT_EQ(ValueOf(std::string(kShellKey) + "\\Command", ""), "\"" + programFolder_ + "QUARIX.exe\" \"%1\"");
     EXPECT_TRUE(TIniFile(settings).ReadBool("MAIN", "Select", false));
     EXPECT_EQ(TIniFile(settings).ReadString("main", "select", ""), "1");
 
-    ToggleContextMenu();
+    ToggleContextMenu(programFolder_);
     EXPECT_FALSE(KeyThere(kShellKey));
     EXPECT_FALSE(KeyThere(std::string(kShellKey) + "\\Command"));
     EXPECT_EQ(TIniFile(settings).ReadString("MAIN", "Select", ""), "1");
@@ -67,10 +69,10 @@ TEST_F(ContextMenuTest, AddThenRemove)
 
 TEST_F(ContextMenuTest, AnEntryWithoutItsCommandIsNeverRemoved)
 {
-    ToggleContextMenu();
+    ToggleContextMenu(programFolder_);
     ASSERT_TRUE(DeleteShellKey(HKEY_CLASSES_ROOT_KEY, std::string(kShellKey) + "\\Command"));
-    ToggleContextMenu();
-    ToggleContextMenu();
+    ToggleContextMenu(programFolder_);
+    ToggleContextMenu(programFolder_);
     EXPECT_TRUE(KeyThere(kShellKey));
     EXPECT_EQ(ValueOf(kShellKey, ""), "Open with quarix");
 }
@@ -78,7 +80,7 @@ TEST_F(ContextMenuTest, AnEntryWithoutItsCommandIsNeverRemoved)
 TEST_F(ContextMenuTest, DeleteShellKeyTellsWhetherItDeleted)
 {
     EXPECT_FALSE(DeleteShellKey(HKEY_CLASSES_ROOT_KEY, kShellKey));
-    ToggleContextMenu();
+    ToggleContextMenu(programFolder_);
     // A key with a subkey stays.
     EXPECT_FALSE(DeleteShellKey(HKEY_CLASSES_ROOT_KEY, kShellKey));
     EXPECT_TRUE(DeleteShellKey(HKEY_CLASSES_ROOT_KEY, std::string(kShellKey) + "\\Command"));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program under wine, driven by quarix_guidriver from another process.
-# Usage: gui_test.sh CASE BUILD_DIR_OF_QUARIX GUIDRIVER HOLDFILE SHOWRECORDER
+# Usage: gui_test.sh CASE BUILD_DIR_OF_QUARIX GUIDRIVER HOLDFILE SHOWRECORDER CATALOGUE_SIZE
 # Every case runs in a program folder of its own (QUARIX.exe, lang/ and a
 # quarix.ini there, so the settings stay inside it) and leaves the registry
 # as it found it. Needs the wine session of scripts/wine-env.sh (DISPLAY,
@@ -12,6 +12,7 @@ app_dir=$2
 driver=$3
 holdfile=$4
 recorder=${5:-}
+catalogue_size_tool=${6:-}
 
 : "${DISPLAY:?the tests need the X server of the wine session}"
 : "${WINEPREFIX:?the tests need the wine session}"
@@ -71,6 +72,17 @@ drv() {
 
 expect() { # what, expected, actual
     if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: expected [$2], got [$3]"; fi
+}
+
+# The number of entries of the algorithm list, as the catalogue has it
+# (quarix_catalogue_size), into $entries; asked again like the driver.
+read_catalogue_size() {
+    for _ in 1 2 3; do
+        entries=$(wine "$catalogue_size_tool" </dev/null 2>/dev/null | tr -d '\r')
+        [[ $entries =~ ^[0-9]+$ ]] && return 0
+    done
+    fail "no entry count from quarix_catalogue_size: [$entries]"
+    entries="no count"
 }
 
 winpath() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
@@ -159,7 +171,8 @@ no_arguments)
     expect "the title names the version" "Quarix $version" "$(drv title "$MAIN")"
     expect "Datei is empty" "" "$(datei)"
     expect "Label5 is empty" "" "$(label 5)"
-    expect "75 entries" 75 "$(drv count "$MAIN" ComboBox 1)"
+    read_catalogue_size
+    expect "every catalogue entry in the list" "$entries" "$(drv count "$MAIN" ComboBox 1)"
     expect "entry 10 on a first start" 10 "$(drv index "$MAIN" ComboBox 1)"
     expect "the languages of lang/" 2 "$(drv count "$MAIN" ComboBox 2)"
     expect "the language list shows EN" EN "$(drv text "$MAIN" ComboBox 2)"
@@ -289,7 +302,8 @@ position)
     stop_quarix
     expect "closing writes the top edge" 120 "$(ini_value POSITION TOP)"
     expect "closing writes the left edge" 140 "$(ini_value POSITION left)"
-    printf '[HASH]\r\nSelect=75\r\n' >"$prog/quarix.ini"
+    read_catalogue_size
+    printf '[HASH]\r\nSelect=%s\r\n' "$entries" >"$prog/quarix.ini"
     start_quarix
     expect "an index beyond the list keeps entry 10" 10 "$(drv index "$MAIN" ComboBox 1)"
     stop_quarix

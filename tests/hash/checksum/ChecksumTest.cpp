@@ -27,43 +27,6 @@ namespace {
 
 std::string Hex(const Ref<IHashResult>& result) { return ToLowerHex(result->GetBytes()); }
 
-struct ClassFacts {
-    std::string name;
-    int32_t hashSize;
-    int32_t blockSize;
-    bool checksum, hash32, hash64, hash128, keyed;
-};
-
-TEST(ChecksumTest, NamesSizesAndMarkers)
-{
-    const std::vector<ClassFacts> facts = {
-        {"TXXHash32", 4, 16, false, true, false, false, true},
-        {"TXXHash64", 8, 32, false, false, true, false, true},
-        {"TMurmur2_64", 8, 8, false, false, true, false, true},
-        {"TMurmurHash3_x86_128", 16, 16, false, false, false, true, true},
-        {"TMurmurHash3_x64_128", 16, 16, false, false, false, true, true},
-        {"TSipHash2_4", 8, 8, false, false, true, false, true},
-        {"TAdler32", 4, 1, true, true, false, false, false},
-        {"TFNV64", 8, 1, false, false, true, false, false},
-        {"TFNV1a64", 8, 1, false, false, true, false, false},
-    };
-    for (const ClassFacts& f : facts) {
-        const Ref<IHash> hash = FindHashMaker(f.name)();
-        EXPECT_EQ(hash->GetName(), f.name);
-        EXPECT_EQ(hash->GetHashSize(), f.hashSize) << f.name;
-        EXPECT_EQ(hash->GetBlockSize(), f.blockSize) << f.name;
-        EXPECT_EQ(bool(Supports<IChecksum>(hash)), f.checksum) << f.name;
-        EXPECT_EQ(bool(Supports<IHash32>(hash)), f.hash32) << f.name;
-        EXPECT_EQ(bool(Supports<IHash64>(hash)), f.hash64) << f.name;
-        EXPECT_EQ(bool(Supports<IHash128>(hash)), f.hash128) << f.name;
-        EXPECT_EQ(bool(Supports<IHashWithKey>(hash)), f.keyed) << f.name;
-        EXPECT_TRUE(Supports<ITransformCore>(hash)) << f.name;
-        EXPECT_FALSE(Supports<ICryptoHash>(hash)) << f.name;
-        EXPECT_FALSE(Supports<IBlockHash>(hash)) << f.name;
-        EXPECT_EQ(bool(Supports<IMultipleTransformNonBlock>(hash)), f.name == "TMurmur2_64") << f.name;
-    }
-}
-
 struct KeyedCase {
     std::string name;
     int32_t keyLength;

@@ -12,22 +12,6 @@ namespace {
 
 std::string Md5Hex(const TBytes& data) { return ToLowerHex(MakeRef<TMD5>()->ComputeBytes(data)->GetBytes()); }
 
-TEST(MDTest, NamesSizesAndMarkers)
-{
-    for (const Ref<IHash>& hash : {Ref<IHash>(new TMD4()), Ref<IHash>(new TMD5())}) {
-        EXPECT_EQ(hash->GetBlockSize(), 64);
-        EXPECT_EQ(hash->GetHashSize(), 16);
-        EXPECT_EQ(hash->GetBufferSize(), 65536);
-        EXPECT_TRUE(Supports<ICryptoHash>(hash));
-        EXPECT_TRUE(Supports<ITransformCore>(hash));
-        EXPECT_TRUE(Supports<IBlockHash>(hash));
-        EXPECT_FALSE(Supports<IHashWithKey>(hash));
-        EXPECT_FALSE(Supports<IChecksum>(hash));
-    }
-    EXPECT_EQ(MakeRef<TMD4>()->GetName(), "TMD4");
-    EXPECT_EQ(MakeRef<TMD5>()->GetName(), "TMD5");
-}
-
 // 55 bytes leave room for the length in the last block; 56 to 63 need a
 // second one; 64 bytes take a whole block of padding.
 TEST(MDTest, PaddingEdgesAgreeWithFeedingInPieces)

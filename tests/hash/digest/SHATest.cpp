@@ -28,30 +28,6 @@ using namespace HkCpuFeatures;
 
 std::string Hex(const Ref<IHashResult>& result) { return ToLowerHex(result->GetBytes()); }
 
-TEST(SHATest, NamesSizesAndMarkers)
-{
-    struct Case {
-        std::string name;
-        int32_t hashSize;
-        int32_t blockSize;
-    };
-    const std::vector<Case> cases = {
-        {"TSHA0", 20, 64},      {"TSHA1", 20, 64},      {"TSHA2_224", 28, 64},      {"TSHA2_256", 32, 64},
-        {"TSHA2_384", 48, 128}, {"TSHA2_512", 64, 128}, {"TSHA2_512_224", 28, 128}, {"TSHA2_512_256", 32, 128},
-    };
-    for (const Case& c : cases) {
-        const Ref<IHash> hash = FindHashMaker(c.name)();
-        EXPECT_EQ(hash->GetName(), c.name);
-        EXPECT_EQ(hash->GetHashSize(), c.hashSize) << c.name;
-        EXPECT_EQ(hash->GetBlockSize(), c.blockSize) << c.name;
-        EXPECT_EQ(hash->GetBufferSize(), 65536) << c.name;
-        EXPECT_TRUE(Supports<ICryptoHash>(hash)) << c.name;
-        EXPECT_TRUE(Supports<ITransformCore>(hash)) << c.name;
-        EXPECT_TRUE(Supports<IBlockHash>(hash)) << c.name;
-        EXPECT_FALSE(Supports<IHashWithKey>(hash)) << c.name;
-    }
-}
-
 const std::vector<std::string> kNames = {"TSHA0",     "TSHA1",     "TSHA2_224",     "TSHA2_256",
                                          "TSHA2_384", "TSHA2_512", "TSHA2_512_224", "TSHA2_512_256"};
 

@@ -25,21 +25,6 @@ namespace {
 
 std::string Hex(const Ref<IHash>& hash, const TBytes& data) { return ToLowerHex(hash->ComputeBytes(data)->GetBytes()); }
 
-TEST(Blake3Test, NamesSizesAndMarkers)
-{
-    const Ref<IHash> hash(new TBlake3(static_cast<uint8_t>(32), TBytes()));
-    EXPECT_EQ(hash->GetName(), "TBlake3_256");
-    EXPECT_EQ(hash->GetHashSize(), 32);
-    EXPECT_EQ(hash->GetBlockSize(), 64);
-    EXPECT_EQ(hash->GetBufferSize(), 65536);
-    EXPECT_TRUE(Supports<ICryptoHash>(hash));
-    EXPECT_TRUE(Supports<ITransformCore>(hash));
-    EXPECT_FALSE(Supports<IBlockHash>(hash));
-    EXPECT_FALSE(Supports<IHashWithKey>(hash));
-    EXPECT_EQ(MakeRef<TBlake3>(64, TBytes())->GetName(), "TBlake3_512");
-    EXPECT_EQ(MakeRef<TBlake3>(0, TBytes())->GetName(), "TBlake3_0");
-}
-
 TEST(Blake3Test, KeysOtherThan32BytesAreRefused)
 {
     for (const int32_t length : {1, 16, 31, 33, 64}) {

@@ -11,23 +11,6 @@ QUARIX_REGISTER_HASH("TGOST3411_2012_512", new TGOST3411_2012_512());
 
 namespace {
 
-TEST(GOST3411_2012Test, NamesSizesAndMarkers)
-{
-    const Ref<IHash> h256(new TGOST3411_2012_256());
-    const Ref<IHash> h512(new TGOST3411_2012_512());
-    EXPECT_EQ(h256->GetName(), "TGOST3411_2012_256");
-    EXPECT_EQ(h512->GetName(), "TGOST3411_2012_512");
-    EXPECT_EQ(h256->GetHashSize(), 32);
-    EXPECT_EQ(h512->GetHashSize(), 64);
-    for (const Ref<IHash>& hash : {h256, h512}) {
-        EXPECT_EQ(hash->GetBlockSize(), 64);
-        EXPECT_EQ(hash->GetBufferSize(), 65536);
-        EXPECT_TRUE(Supports<ICryptoHash>(hash));
-        EXPECT_TRUE(Supports<ITransformCore>(hash));
-        EXPECT_FALSE(Supports<IBlockHash>(hash));
-    }
-}
-
 TEST(GOST3411_2012Test, ARangeOutsideTheArrayIsRefused)
 {
     const Ref<IHash> hash(new TGOST3411_2012_512());

@@ -20,18 +20,4 @@ TEST(GrindahlTest, TheSBoxIsTheOneOfAes)
     EXPECT_EQ(aes::Multiply(0x57, 0x83), 0xC1); // FIPS 197, section 4.2
 }
 
-TEST(GrindahlTest, NamesSizesAndMarkers)
-{
-    const Ref<IHash> g256(new TGrindahl256());
-    const Ref<IHash> g512(new TGrindahl512());
-    EXPECT_EQ(g256->GetName(), "TGrindahl256");
-    EXPECT_EQ(g512->GetName(), "TGrindahl512");
-    EXPECT_EQ(g256->GetBlockSize(), 4);
-    EXPECT_EQ(g512->GetBlockSize(), 8);
-    EXPECT_EQ(g256->GetHashSize(), 32);
-    EXPECT_EQ(g512->GetHashSize(), 64);
-    EXPECT_TRUE(Supports<ICryptoHash>(g256));
-    EXPECT_TRUE(Supports<ITransformCore>(g512));
-}
-
 } // namespace

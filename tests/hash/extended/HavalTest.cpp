@@ -13,24 +13,6 @@ QUARIX_REGISTER_HASH("THaval_5_256", new THaval_5_256());
 
 namespace {
 
-TEST(HavalTest, NamesSizesAndMarkers)
-{
-    const std::vector<std::pair<Ref<IHash>, std::string>> cases = {
-        {Ref<IHash>(new THaval_5_128()), "THaval_5_128"}, {Ref<IHash>(new THaval_5_160()), "THaval_5_160"},
-        {Ref<IHash>(new THaval_5_192()), "THaval_5_192"}, {Ref<IHash>(new THaval_5_224()), "THaval_5_224"},
-        {Ref<IHash>(new THaval_5_256()), "THaval_5_256"},
-    };
-    int32_t size = 16;
-    for (const auto& [hash, name] : cases) {
-        EXPECT_EQ(hash->GetName(), name);
-        EXPECT_EQ(hash->GetHashSize(), size);
-        EXPECT_EQ(hash->GetBlockSize(), 128);
-        EXPECT_TRUE(Supports<ICryptoHash>(hash));
-        EXPECT_TRUE(Supports<ITransformCore>(hash));
-        size += 4;
-    }
-}
-
 // The digest is folded from the 8-word state: a size beyond it is refused
 // when the object is made, instead of reading past the state.
 class THaval5_OtherSize : public THaval5 {

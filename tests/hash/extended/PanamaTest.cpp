@@ -18,17 +18,6 @@ const uint32_t kPaths[] = {0, AVX2, AVX512, ~0u};
 
 std::string Hex(const Ref<IHash>& hash, const TBytes& data) { return ToLowerHex(hash->ComputeBytes(data)->GetBytes()); }
 
-TEST(PanamaTest, NameSizesAndMarkers)
-{
-    const Ref<IHash> hash(new TPanama());
-    EXPECT_EQ(hash->GetName(), "TPanama");
-    EXPECT_EQ(hash->GetBlockSize(), 32);
-    EXPECT_EQ(hash->GetHashSize(), 32);
-    EXPECT_TRUE(Supports<ICryptoHash>(hash));
-    EXPECT_TRUE(Supports<ITransformCore>(hash));
-    EXPECT_TRUE(Supports<IBlockHash>(hash));
-}
-
 // The published values on every path; the shared known-answer test runs only
 // the fastest one.
 TEST(PanamaTest, PublishedValuesOnEveryPath)

@@ -18,37 +18,6 @@ QUARIX_REGISTER_HASH("TKeccak_512", new TKeccak_512());
 
 namespace {
 
-TEST(SHA3Test, NamesSizesRatesAndMarkers)
-{
-    struct Case {
-        Ref<IHash> hash;
-        std::string name;
-        int32_t hashSize;
-        int32_t rate;
-    };
-    const std::vector<Case> cases = {
-        {Ref<IHash>(new TSHA3_224()), "TSHA3_224", 28, 144},
-        {Ref<IHash>(new TSHA3_256()), "TSHA3_256", 32, 136},
-        {Ref<IHash>(new TSHA3_384()), "TSHA3_384", 48, 104},
-        {Ref<IHash>(new TSHA3_512()), "TSHA3_512", 64, 72},
-        {Ref<IHash>(new TKeccak_224()), "TKeccak_224", 28, 144},
-        {Ref<IHash>(new TKeccak_256()), "TKeccak_256", 32, 136},
-        {Ref<IHash>(new TKeccak_288()), "TKeccak_288", 36, 128},
-        {Ref<IHash>(new TKeccak_384()), "TKeccak_384", 48, 104},
-        {Ref<IHash>(new TKeccak_512()), "TKeccak_512", 64, 72},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.hash->GetName(), c.name);
-        EXPECT_EQ(c.hash->GetHashSize(), c.hashSize) << c.name;
-        EXPECT_EQ(c.hash->GetBlockSize(), c.rate) << c.name;
-        EXPECT_EQ(c.hash->GetBufferSize(), 65536) << c.name;
-        EXPECT_TRUE(Supports<ICryptoHash>(c.hash)) << c.name;
-        EXPECT_TRUE(Supports<ITransformCore>(c.hash)) << c.name;
-        EXPECT_TRUE(Supports<IBlockHash>(c.hash)) << c.name;
-        EXPECT_FALSE(Supports<IHashWithKey>(c.hash)) << c.name;
-    }
-}
-
 // The permutation has a portable path, one with BMI's andn and rorx, and one
 // with three-input logic: each against the published values, and against
 // the portable one on many blocks.

@@ -16,28 +16,6 @@ namespace {
 
 std::string Hex(const Ref<IHash>& hash, const TBytes& data) { return ToLowerHex(hash->ComputeBytes(data)->GetBytes()); }
 
-TEST(SnefruTest, NamesSizesAndMarkers)
-{
-    const struct {
-        int32_t level;
-        uint8_t hashSize;
-        const char* name;
-        int32_t blockSize;
-    } cases[] = {{8, 16, "TSnefru_8_128", 48},
-                 {8, 32, "TSnefru_8_256", 32},
-                 {1, 16, "TSnefru_1_128", 48},
-                 {4, 32, "TSnefru_4_256", 32}};
-    for (const auto& c : cases) {
-        const Ref<IHash> hash(new TSnefru(c.level, c.hashSize));
-        EXPECT_EQ(hash->GetName(), c.name);
-        EXPECT_EQ(hash->GetHashSize(), c.hashSize) << c.name;
-        EXPECT_EQ(hash->GetBlockSize(), c.blockSize) << c.name;
-        EXPECT_TRUE(Supports<ICryptoHash>(hash)) << c.name;
-        EXPECT_TRUE(Supports<ITransformCore>(hash)) << c.name;
-        EXPECT_TRUE(Supports<IBlockHash>(hash)) << c.name;
-    }
-}
-
 // The empty message compresses one all-zero work area in both forms, so the
 // short digest is the first half of the long one.
 TEST(SnefruTest, TheEmptyMessageGivesTheSameFirstHalfInBothForms)

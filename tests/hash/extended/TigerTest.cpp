@@ -23,28 +23,6 @@ std::string Hex(const Ref<IHash>& hash, const std::string& text)
     return ToLowerHex(hash->ComputeBytes(BytesOf(text))->GetBytes());
 }
 
-TEST(TigerTest, NamesSizesAndMarkers)
-{
-    const struct {
-        Ref<IHash> hash;
-        const char* name;
-        int32_t hashSize;
-    } cases[] = {
-        {Ref<IHash>(new TTiger_128()), "TTiger_5_128", 16},   {Ref<IHash>(new TTiger_160()), "TTiger_5_160", 20},
-        {Ref<IHash>(new TTiger_192()), "TTiger_5_192", 24},   {Ref<IHash>(new TTiger2_128()), "TTiger2_5_128", 16},
-        {Ref<IHash>(new TTiger2_160()), "TTiger2_5_160", 20}, {Ref<IHash>(new TTiger2_192()), "TTiger2_5_192", 24},
-        {Ref<IHash>(new TTiger(24, 3)), "TTiger_3_192", 24},  {Ref<IHash>(new TTiger2(16, 4)), "TTiger2_4_128", 16},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.hash->GetName(), c.name);
-        EXPECT_EQ(c.hash->GetHashSize(), c.hashSize) << c.name;
-        EXPECT_EQ(c.hash->GetBlockSize(), 64) << c.name;
-        EXPECT_TRUE(Supports<ICryptoHash>(c.hash)) << c.name;
-        EXPECT_TRUE(Supports<ITransformCore>(c.hash)) << c.name;
-        EXPECT_TRUE(Supports<IBlockHash>(c.hash)) << c.name;
-    }
-}
-
 // With three passes the classes give the published Tiger and Tiger2 values.
 TEST(TigerTest, ThreePassesGiveThePublishedDigests)
 {
