@@ -31,6 +31,8 @@ std::vector<BenchRow> BenchRows();
 struct TableRow {
     std::string name;
     std::string peerName;
+    // The instruction-set path ours runs on now ("portable", "avx2", ...).
+    std::function<std::string()> provider;
 };
 bool RegisterTableRow(TableRow row);
 std::vector<TableRow> TableRows();

@@ -1,8 +1,8 @@
 // Runs every row of the table in memory (1 MiB messages fed in 64 KiB
 // chunks) beside its peer, then ComputeFile on a file of 256 MiB in the page
 // cache beside the floor of merely reading it, and prints ours, the peer's
-// and the ratio for each row. It closes with one line naming the rows below
-// their peer.
+// and the ratio for each row, ours named with the instruction-set path it ran
+// on. It closes with one line naming the rows below their peer.
 //
 // --cpu=portable|sse|avx2|avx512|all narrows the processor features our
 // classes may use (the peers keep their own choice): each road prints its
@@ -10,8 +10,8 @@
 #include "Bench.h"
 
 #include "hash/core/HkCpuFeatures.h"
+#include "hash/core/HkHash.h"
 #include "hash/core/HkIHash.h"
-#include "hash/checksum/HkCrc.h"
 #include "platform/FileStream.h"
 
 #include <benchmark/benchmark.h>
@@ -81,24 +81,7 @@ public:
     std::map<std::string, double> speeds;
 };
 
-// One instruction-set road: the features our classes may use on it.
-struct Road {
-    const char* name;
-    uint32_t features;
-};
-
-constexpr uint32_t kSseRoad = HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3 | HkCpuFeatures::SSE41 | HkCpuFeatures::SHA;
-constexpr uint32_t kAvx2Road = kSseRoad | HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2;
-// avx2-no-sha is the processor with AVX2 and without the SHA extensions
-// (Intel's from Haswell to Comet Lake), where SHA-1 and SHA-256 run on
-// their own code.
-constexpr Road kRoads[] = {
-    {"portable", 0},
-    {"sse", kSseRoad},
-    {"avx2-no-sha", kAvx2Road & ~HkCpuFeatures::SHA},
-    {"avx2", kAvx2Road},
-    {"avx512", kAvx2Road | HkCpuFeatures::AVX512},
-};
+using Road = HkCpuFeatures::TRoad;
 
 // Takes --cpu=... out of the arguments; an unknown road ends the program.
 std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
@@ -113,11 +96,12 @@ std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
         }
         const std::string wanted = argv[i] + std::strlen(kOption);
         roads.emplace();
-        for (const Road& road : kRoads)
-            if (wanted == "all" || wanted == road.name)
+        for (const Road& road : HkCpuFeatures::Roads())
+            if (wanted == "all" || wanted == road.Name)
                 roads->push_back(road);
         if (roads->empty()) {
-            std::fprintf(stderr, "unknown --cpu road \"%s\": portable, sse, avx2-no-sha, avx2, avx512 or all\n", wanted.c_str());
+            std::fprintf(stderr, "unknown --cpu road \"%s\": portable, sse, avx2-no-sha, avx2, avx512 or all\n",
+                         wanted.c_str());
             std::exit(2);
         }
     }
@@ -127,9 +111,9 @@ std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
 }
 
 constexpr std::pair<uint32_t, const char*> kFeatureNames[] = {
-    {HkCpuFeatures::SSE2, "SSE2"},     {HkCpuFeatures::SSSE3, "SSSE3"}, {HkCpuFeatures::SSE41, "SSE4.1"},
-    {HkCpuFeatures::SHA, "SHA"},       {HkCpuFeatures::AVX2, "AVX2"},   {HkCpuFeatures::BMI2, "BMI2"},
-    {HkCpuFeatures::AVX512, "AVX-512"}};
+    {HkCpuFeatures::SSE2, "SSE2"},      {HkCpuFeatures::SSSE3, "SSSE3"},      {HkCpuFeatures::SSE41, "SSE4.1"},
+    {HkCpuFeatures::SHA, "SHA"},        {HkCpuFeatures::AVX2, "AVX2"},        {HkCpuFeatures::BMI2, "BMI2"},
+    {HkCpuFeatures::AVX512, "AVX-512"}, {HkCpuFeatures::PCLMUL, "PCLMULQDQ"}, {HkCpuFeatures::VPCLMUL, "VPCLMULQDQ"}};
 
 std::string FeatureNames(uint32_t features)
 {
@@ -216,7 +200,8 @@ void PrintTable(const std::string& title, const std::vector<TableRow>& rows,
         const double fileRatio = file > 0 && floor > 0 ? file / floor : 0;
         if (fileRatio > 0 && fileRatio < 0.9)
             fileBelow09.push_back(row.name);
-        std::printf("%-28s %10s %10s %-14s %6s %10s %10s %10s\n", row.name.c_str(), Cell(ours, 0).c_str(),
+        const std::string name = row.name + " (" + row.provider() + ")"; // the path ours ran on
+        std::printf("%-28s %10s %10s %-14s %6s %10s %10s %10s\n", name.c_str(), Cell(ours, 0).c_str(),
                     Cell(peer, 0).c_str(), row.peerName.empty() ? "(none)" : row.peerName.c_str(),
                     Cell(ratio, 2).c_str(), Cell(file, 0).c_str(), Cell(peerFile, 0).c_str(),
                     Cell(fileRatio, 2).c_str());
@@ -237,19 +222,15 @@ void PrintTable(const std::string& title, const std::vector<TableRow>& rows,
 void RunRoad(const std::vector<TableRow>& rows, const Road* road)
 {
     std::optional<HkCpuFeatures::ScopedAllow> narrowed;
-    bool folding = true;
     std::string title = "processor's best road";
     if (road != nullptr) {
-        title = "road " + std::string(road->name) + ": our classes use " +
-                (road->features == 0 ? std::string("portable code only") : FeatureNames(road->features));
-        narrowed.emplace(road->features);
-        folding = road->features != 0;
+        title = "road " + std::string(road->Name) + ": our classes use " +
+                (road->Features == 0 ? std::string("portable code only") : FeatureNames(road->Features));
+        narrowed.emplace(road->Features);
         std::printf("\n=== %s ===\n", title.c_str());
     }
-    const bool previousFolding = AllowCrcFolding(folding);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    AllowCrcFolding(previousFolding);
     PrintTable(title, rows, reporter.speeds);
 }
 
@@ -277,7 +258,7 @@ int main(int argc, char** argv)
     RegisterBenchmarks(rows);
     std::vector<TableRow> table;
     for (const BenchRow& row : rows)
-        table.push_back({row.name, row.peerName});
+        table.push_back({row.name, row.peerName, [row] { return HashProvider(row.ours()); }});
     for (const TableRow& row : TableRows())
         table.push_back(row);
 
@@ -285,9 +266,9 @@ int main(int argc, char** argv)
         RunRoad(table, nullptr);
     } else {
         for (const Road& road : *roads) {
-            const std::string missing = FeatureNames(road.features & ~HkCpuFeatures::Detected());
+            const std::string missing = FeatureNames(road.Features & ~HkCpuFeatures::Detected());
             if (!missing.empty()) {
-                std::printf("\nroad %s: skipped, this processor lacks %s\n", road.name, missing.c_str());
+                std::printf("\nroad %s: skipped, this processor lacks %s\n", road.Name, missing.c_str());
                 continue;
             }
             RunRoad(table, &road);
