@@ -14,14 +14,16 @@ namespace {
 constexpr int32_t kCrcBlock = 256 * 1024;
 constexpr int32_t kBlocksAhead = 4;
 
-template <class Word, Word (*Update)(Word, const void*, size_t)>
+// One engine per sum: the whole file on the path chosen at its start.
+template <class Word, Word (TCrcEngine::*Update)(Word, const void*, size_t) const>
 Word CrcLoop(TStream& stream, const TReadAhead::TOpener& openAnother = {})
 {
+    const TCrcEngine engine;
     const int64_t position = stream.GetPosition();
     const int64_t size = stream.GetSize();
-    Word crc = Update(0, nullptr, 0);
+    Word crc = (engine.*Update)(0, nullptr, 0);
     ReadChunks(stream, kCrcBlock, -1, size - position, kBlocksAhead + 1, openAnother,
-               [&crc](const TBytes& block, int32_t n) { crc = Update(crc, block.Data(), static_cast<size_t>(n)); });
+               [&](const TBytes& block, int32_t n) { crc = (engine.*Update)(crc, block.Data(), static_cast<size_t>(n)); });
     return crc;
 }
 
@@ -40,21 +42,21 @@ std::string LowerHex(uint64_t value, int32_t minDigits)
 
 } // namespace
 
-uint32_t StreamCrc32(TStream& stream) { return CrcLoop<uint32_t, Crc32>(stream); }
-uint64_t StreamCrc64(TStream& stream) { return CrcLoop<uint64_t, Crc64>(stream); }
+uint32_t StreamCrc32(TStream& stream) { return CrcLoop<uint32_t, &TCrcEngine::Crc32>(stream); }
+uint64_t StreamCrc64(TStream& stream) { return CrcLoop<uint64_t, &TCrcEngine::Crc64>(stream); }
 
 // A file may be read ahead by more than one reader, each through its own
 // stream (where the system allows it under the exclusive share mode).
 uint32_t FileCrc32(const std::string& fileName)
 {
     TFileStream stream(fileName, fmOpenRead | fmShareExclusive);
-    return CrcLoop<uint32_t, Crc32>(stream, TReadAhead::OpenerOf(stream));
+    return CrcLoop<uint32_t, &TCrcEngine::Crc32>(stream, TReadAhead::OpenerOf(stream));
 }
 
 uint64_t FileCrc64(const std::string& fileName)
 {
     TFileStream stream(fileName, fmOpenRead | fmShareExclusive);
-    return CrcLoop<uint64_t, Crc64>(stream, TReadAhead::OpenerOf(stream));
+    return CrcLoop<uint64_t, &TCrcEngine::Crc64>(stream, TReadAhead::OpenerOf(stream));
 }
 
 std::string Crc32Text(uint32_t crc) { return LowerHex(crc, 8); }

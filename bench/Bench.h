@@ -18,12 +18,9 @@ using PeerHash = std::function<void(const uint8_t* data, size_t length)>;
 // alike: OpenSSL and libgcrypt are, by the benchmark's main, and so is a
 // peer whose code needs nothing beyond x86-64's baseline. A peer that picks
 // its own path and has no switch names here the instruction sets it may
-// pick (HkCpuFeatures bits, and kPeerCarrylessMultiply); on a road without
-// some of them its row is marked with them and left out of the closing line.
+// pick (HkCpuFeatures bits); on a road without some of them its row is
+// marked with them and left out of the closing line.
 inline constexpr uint32_t kPeerNarrowedAlike = 0;
-// The carry-less multiplication (PCLMULQDQ) of CRC folding, which our CRC
-// entries use on every road but the portable one.
-inline constexpr uint32_t kPeerCarrylessMultiply = 1u << 31;
 
 struct BenchRow {
     std::string name; // e.g. "MD5"
@@ -44,6 +41,8 @@ struct TableRow {
     std::string name;
     std::string peerName;
     uint32_t peerKeeps = kPeerNarrowedAlike;
+    // The instruction-set path ours runs on now ("portable", "avx2", ...).
+    std::function<std::string()> provider;
 };
 bool RegisterTableRow(TableRow row);
 std::vector<TableRow> TableRows();

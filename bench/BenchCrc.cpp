@@ -25,24 +25,33 @@ namespace {
 
 using Sum = std::function<uint64_t(const uint8_t* data, size_t length)>;
 
-void Register(const std::string& name, Sum sum, bool folding = true)
+// Ours on the tables alone: an engine made with no features.
+const TCrcEngine& Tables()
+{
+    static const TCrcEngine tables = [] {
+        const HkCpuFeatures::ScopedAllow portable(0);
+        return TCrcEngine();
+    }();
+    return tables;
+}
+
+void Register(const std::string& name, Sum sum)
 {
     benchmark::RegisterBenchmark(("crc/" + name).c_str(), [=](benchmark::State& state) {
         ClearUpperVectorState();
-        const bool previous = AllowCrcFolding(folding);
         for (auto _ : state)
             benchmark::DoNotOptimize(sum(BenchMessage().Data(), kBenchMessage));
-        AllowCrcFolding(previous);
         state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
     });
 }
 
-template <class Word, Word (*Update)(Word, const void*, size_t)>
+template <class Word, Word (TCrcEngine::*Update)(Word, const void*, size_t) const>
 uint64_t InSmallCalls(const uint8_t* data, size_t length)
 {
-    Word crc = Update(0, nullptr, 0);
+    const TCrcEngine engine;
+    Word crc = (engine.*Update)(0, nullptr, 0);
     for (size_t offset = 0; offset < length; offset += 128)
-        crc = Update(crc, data + offset, 128);
+        crc = (engine.*Update)(crc, data + offset, 128);
     return crc;
 }
 
@@ -82,25 +91,27 @@ void RegisterTableRow(const std::string& name, Sum ours, const std::string& peer
     benchmark::RegisterBenchmark(("file/" + name + "/ours").c_str(), onFile(fileSum))->UseRealTime();
     benchmark::RegisterBenchmark(("file/" + name + "/peer").c_str(), onFile(peerOnFile))->UseRealTime();
     // ISA-L picks its folding code itself (PCLMUL, AVX-512 with VPCLMULQDQ) and has no switch.
-    RegisterTableRow(TableRow{name, peerName, kPeerCarrylessMultiply | HkCpuFeatures::AVX512});
+    RegisterTableRow(TableRow{name, peerName, HkCpuFeatures::PCLMUL | HkCpuFeatures::AVX512 | HkCpuFeatures::VPCLMUL,
+                              [] { return TCrcEngine().GetProvider(); }});
 }
 
 // ISA-L inverts the register on entry and exit of both routines: its
 // crc32_gzip_refl chains like ours from 0, and our uninverted CRC-64 from a
 // register r is ~crc64_jones_refl(~r, ...).
 const bool registered = [] {
-    const Sum crc32 = [](const uint8_t* p, size_t n) { return uint64_t{Crc32(0, p, n)}; };
-    const Sum crc64 = [](const uint8_t* p, size_t n) { return Crc64(~uint64_t{0}, p, n); };
+    // The engine of each call is made under the road's narrowing.
+    const Sum crc32 = [](const uint8_t* p, size_t n) { return uint64_t{TCrcEngine().Crc32(0, p, n)}; };
+    const Sum crc64 = [](const uint8_t* p, size_t n) { return TCrcEngine().Crc64(~uint64_t{0}, p, n); };
     Register("CRC-32/ours", crc32);
-    Register("CRC-32/tables", crc32, false);
-    Register("CRC-32 in 128-byte calls/ours", InSmallCalls<uint32_t, Crc32>);
+    Register("CRC-32/tables", [](const uint8_t* p, size_t n) { return uint64_t{Tables().Crc32(0, p, n)}; });
+    Register("CRC-32 in 128-byte calls/ours", InSmallCalls<uint32_t, &TCrcEngine::Crc32>);
     Register("CRC-32/zlib", [](const uint8_t* p, size_t n) {
         return uint64_t{static_cast<uint32_t>(::crc32(0, p, static_cast<uInt>(n)))};
     });
     Register("CRC-32/ISA-L", [](const uint8_t* p, size_t n) { return uint64_t{crc32_gzip_refl(0, p, n)}; });
     Register("CRC-64/ours", crc64);
-    Register("CRC-64/tables", crc64, false);
-    Register("CRC-64 in 128-byte calls/ours", InSmallCalls<uint64_t, Crc64>);
+    Register("CRC-64/tables", [](const uint8_t* p, size_t n) { return Tables().Crc64(~uint64_t{0}, p, n); });
+    Register("CRC-64 in 128-byte calls/ours", InSmallCalls<uint64_t, &TCrcEngine::Crc64>);
     Register("CRC-64/ISA-L", [](const uint8_t* p, size_t n) { return ~crc64_jones_refl(0, p, n); });
     RegisterTableRow(
         "CRC-32", crc32, "ISA-L", [](const uint8_t* p, size_t n) { return uint64_t{crc32_gzip_refl(0, p, n)}; },

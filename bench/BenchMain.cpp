@@ -1,8 +1,8 @@
 // Runs every row of the table in memory (1 MiB messages fed in 64 KiB
 // chunks) beside its peer, then ComputeFile on a file of 256 MiB in the page
 // cache beside the floor of merely reading it, and prints ours, the peer's
-// and the ratio for each row. It closes with one line naming the rows below
-// their peer.
+// and the ratio for each row, ours named with the instruction-set path it ran
+// on. It closes with one line naming the rows below their peer.
 //
 // --cpu=portable|sse|avx2-no-sha|avx2|avx512|all runs each road in a
 // process of its own (this program again), in which our classes and every
@@ -19,8 +19,8 @@
 #include "Bench.h"
 
 #include "hash/core/HkCpuFeatures.h"
+#include "hash/core/HkHash.h"
 #include "hash/core/HkIHash.h"
-#include "hash/checksum/HkCrc.h"
 #include "platform/FileStream.h"
 
 #include <benchmark/benchmark.h>
@@ -111,7 +111,7 @@ private:
 // the peers that have a switch are narrowed alike.
 struct Road {
     const char* name;
-    uint32_t features;
+    uint32_t features; // as HkCpuFeatures::RoadFeatures(name) gives them
     // OPENSSL_ia32cap: the bits of CPUID leaf 1 (ECX:EDX) and leaf 7
     // (ECX:EBX) that OpenSSL must not use; nullptr where it may use all.
     // Leaf 1: SSSE3 0x20000000000, AVX 0x1000000000000000; leaf 7: BMI1 0x8,
@@ -122,19 +122,16 @@ struct Road {
     const char* gcryptDisabled;
 };
 
-constexpr uint32_t kSseRoad = HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3 | HkCpuFeatures::SSE41 | HkCpuFeatures::SHA;
-constexpr uint32_t kAvx2Road = kSseRoad | HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2;
-// avx2-no-sha is the processor with AVX2 and without the SHA extensions
-// (Intel's from Haswell to Comet Lake), where SHA-1 and SHA-256 run on
-// their own code.
+uint32_t FeaturesOfRoad(const char* name) { return HkCpuFeatures::RoadFeatures(name).value(); }
+
 // clang-format off
-constexpr Road kRoads[] = {
-    {"portable", 0, "~0x1000020000000000:~0x20010128",
+const Road kRoads[] = {
+    {"portable", FeaturesOfRoad("portable"), "~0x1000020000000000:~0x20010128",
      "intel-ssse3 intel-sse4.1 intel-pclmul intel-aesni intel-avx intel-avx2 intel-bmi2 intel-shaext intel-vaes-vpclmul"},
-    {"sse", kSseRoad, "~0x1000000000000000:~0x10128", "intel-avx intel-avx2 intel-bmi2 intel-vaes-vpclmul"},
-    {"avx2-no-sha", kAvx2Road & ~HkCpuFeatures::SHA, "~0x0:~0x20010000", "intel-shaext"},
-    {"avx2", kAvx2Road, "~0x0:~0x10000", ""},
-    {"avx512", kAvx2Road | HkCpuFeatures::AVX512, nullptr, ""},
+    {"sse", FeaturesOfRoad("sse"), "~0x1000000000000000:~0x10128", "intel-avx intel-avx2 intel-bmi2 intel-vaes-vpclmul"},
+    {"avx2-no-sha", FeaturesOfRoad("avx2-no-sha"), "~0x0:~0x20010000", "intel-shaext"},
+    {"avx2", FeaturesOfRoad("avx2"), "~0x0:~0x10000", ""},
+    {"avx512", FeaturesOfRoad("avx512"), nullptr, ""},
 };
 // clang-format on
 
@@ -177,9 +174,9 @@ std::optional<std::vector<Road>> TakeRoadOption(int& argc, char** argv)
 }
 
 constexpr std::pair<uint32_t, const char*> kFeatureNames[] = {
-    {HkCpuFeatures::SSE2, "SSE2"},      {HkCpuFeatures::SSSE3, "SSSE3"},   {HkCpuFeatures::SSE41, "SSE4.1"},
-    {HkCpuFeatures::SHA, "SHA"},        {HkCpuFeatures::AVX2, "AVX2"},     {HkCpuFeatures::BMI2, "BMI2"},
-    {HkCpuFeatures::AVX512, "AVX-512"}, {kPeerCarrylessMultiply, "PCLMUL"}};
+    {HkCpuFeatures::SSE2, "SSE2"},      {HkCpuFeatures::SSSE3, "SSSE3"},      {HkCpuFeatures::SSE41, "SSE4.1"},
+    {HkCpuFeatures::SHA, "SHA"},        {HkCpuFeatures::AVX2, "AVX2"},        {HkCpuFeatures::BMI2, "BMI2"},
+    {HkCpuFeatures::AVX512, "AVX-512"}, {HkCpuFeatures::PCLMUL, "PCLMULQDQ"}, {HkCpuFeatures::VPCLMUL, "VPCLMULQDQ"}};
 
 std::string FeatureNames(uint32_t features)
 {
@@ -243,8 +240,7 @@ uint32_t PeerKeepsBeyond(const TableRow& row, const Road* road)
 {
     if (road == nullptr)
         return 0;
-    const uint32_t allowed = road->features | (road->features != 0 ? kPeerCarrylessMultiply : 0);
-    return row.peerKeeps & ~allowed & (HkCpuFeatures::Detected() | kPeerCarrylessMultiply);
+    return row.peerKeeps & ~road->features & HkCpuFeatures::Detected();
 }
 
 // Prints the table of one run and its closing line, which counts only the
@@ -281,7 +277,8 @@ void PrintTable(const std::string& title, const std::vector<TableRow>& rows, con
         if (fileRatio > 0 && fileRatio < 0.9)
             fileBelow09.push_back(row.name);
         const std::string note = kept != 0 && peer > 0 ? "  peer keeps " + FeatureNames(kept) : "";
-        std::printf("%-28s %10s %10s %-14s %6s %10s %10s %10s%s\n", row.name.c_str(), Cell(ours, 0).c_str(),
+        const std::string name = row.name + " (" + row.provider() + ")"; // the path ours ran on
+        std::printf("%-28s %10s %10s %-14s %6s %10s %10s %10s%s\n", name.c_str(), Cell(ours, 0).c_str(),
                     Cell(peer, 0).c_str(), row.peerName.empty() ? "(none)" : row.peerName.c_str(),
                     Cell(ratio, 2).c_str(), Cell(file, 0).c_str(), Cell(peerFile, 0).c_str(),
                     Cell(fileRatio, 2).c_str(), note.c_str());
@@ -332,21 +329,17 @@ void NarrowGcrypt(const Road& road)
 void RunRoad(const std::vector<TableRow>& rows, const Road* road)
 {
     std::optional<HkCpuFeatures::ScopedAllow> narrowed;
-    bool folding = true;
     std::string title = "processor's best road";
     if (road != nullptr) {
         title = "road " + std::string(road->name) + ": our classes use " +
                 (road->features == 0 ? std::string("portable code only") : FeatureNames(road->features));
         narrowed.emplace(road->features);
-        folding = road->features != 0;
         const char* cap = std::getenv("OPENSSL_ia32cap");
         std::printf("\n=== %s ===\nOpenSSL: OPENSSL_ia32cap=%s; libgcrypt uses: %s\n", title.c_str(),
                     cap != nullptr ? cap : "(unset, its own choice)", GcryptFeatures().c_str());
     }
-    const bool previousFolding = AllowCrcFolding(folding);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    AllowCrcFolding(previousFolding);
     PrintTable(title, rows, road, reporter.speeds);
 }
 
@@ -457,7 +450,7 @@ int main(int argc, char** argv)
     RegisterBenchmarks(rows);
     std::vector<TableRow> table;
     for (const BenchRow& row : rows)
-        table.push_back({row.name, row.peerName, row.peerKeeps});
+        table.push_back({row.name, row.peerName, row.peerKeeps, [row] { return HashProvider(row.ours()); }});
     for (const TableRow& row : TableRows())
         table.push_back(row);
 

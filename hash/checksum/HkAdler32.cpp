@@ -27,20 +27,22 @@ void UpdatePortable(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length)
 
 namespace {
 
-TAdler32::UpdateFunction FastestUpdate()
-{
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
-        return hkadler32::UpdateAvx512;
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2))
-        return hkadler32::UpdateAvx2;
-    if (HkCpuFeatures::Has(HkCpuFeatures::SSSE3))
-        return hkadler32::UpdateSsse3;
-    return hkadler32::UpdatePortable;
-}
+// Adds `length` bytes at `p` to the sums a and b, both reduced before and after.
+using UpdateFunction = void (*)(uint32_t& a, uint32_t& b, const uint8_t* p, int32_t length);
+
+// The paths, fastest first.
+constexpr HkCpuFeatures::TPath<UpdateFunction> kPaths[] = {
+    {"avx512", HkCpuFeatures::AVX512, hkadler32::UpdateAvx512},
+    {"avx2", HkCpuFeatures::AVX2, hkadler32::UpdateAvx2},
+    {"ssse3", HkCpuFeatures::SSSE3, hkadler32::UpdateSsse3},
+    {"portable", 0, hkadler32::UpdatePortable},
+};
 
 } // namespace
 
-TAdler32::TAdler32() : THash(4, 1), Update(FastestUpdate()) {}
+TAdler32::TAdler32() : THash(4, 1) {}
+
+std::string TAdler32::GetProvider() const { return HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Name; }
 
 void TAdler32::Initialize()
 {
@@ -51,7 +53,7 @@ void TAdler32::Initialize()
 void TAdler32::TransformBytes(const TBytes& data, int32_t index, int32_t length)
 {
     CheckRange(data, index, length);
-    Update(A, B, data.Data() + index, length);
+    HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Run(A, B, data.Data() + index, length);
 }
 
 Ref<IHashResult> TAdler32::TransformFinal()
@@ -68,6 +70,5 @@ Ref<IHash> TAdler32::Clone()
     auto clone = MakeRef<TAdler32>();
     clone->A = A;
     clone->B = B;
-    clone->Update = Update;
     return FinishClone(clone);
 }

@@ -4,9 +4,6 @@
 #include "hash/core/HkCpuFeatures.h"
 
 #include <array>
-#include <atomic>
-
-#include <cpuid.h>
 
 // Slicing by eight: eight tables let one step fold eight bytes into the
 // register with eight independent lookups instead of eight dependent ones.
@@ -60,23 +57,6 @@ Word Update(const std::array<std::array<Word, 256>, 8>& t, Word crc, const uint8
     return crc;
 }
 
-bool ProcessorFolds()
-{
-    uint32_t eax, ebx, ecx, edx;
-    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_PCLMUL) && (ecx & bit_SSE4_1);
-}
-
-// VPCLMULQDQ on 512-bit registers needs AVX-512 too, which Detected()
-// reports only where the operating system saves those registers.
-bool ProcessorFoldsWide()
-{
-    uint32_t eax, ebx, ecx, edx;
-    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & bit_VPCLMULQDQ) &&
-           (HkCpuFeatures::Detected() & HkCpuFeatures::AVX512) != 0;
-}
-
-std::atomic<bool> foldingAllowed{true};
-
 // Below this the folding's setup and its last block through the tables cost
 // more than it saves.
 constexpr size_t kFoldingMinimum = 64;
@@ -99,55 +79,59 @@ uint64_t Crc64Table(uint64_t crc, const uint8_t* p, size_t length)
 
 } // namespace crcpaths
 
-bool CrcFoldingAvailable()
-{
-    static const bool available = ProcessorFolds();
-    return available;
-}
+namespace {
 
-bool CrcWideFoldingAvailable()
-{
-    static const bool available = CrcFoldingAvailable() && ProcessorFoldsWide();
-    return available;
-}
+// The paths of long inputs, fastest first. The 512-bit folding ends on the
+// 128-bit one.
+constexpr HkCpuFeatures::TPath<CrcPath> kPaths[] = {
+    {"vpclmul", HkCpuFeatures::VPCLMUL | HkCpuFeatures::AVX512 | HkCpuFeatures::PCLMUL | HkCpuFeatures::SSE41,
+     CrcPath::WideFolding},
+    {"pclmul", HkCpuFeatures::PCLMUL | HkCpuFeatures::SSE41, CrcPath::Folding},
+    {"portable", 0, CrcPath::Tables},
+};
 
-bool AllowCrcFolding(bool allowed) { return foldingAllowed.exchange(allowed); }
+} // namespace
 
-CrcPath CrcPathFor(size_t length)
+TCrcEngine::TCrcEngine() : Features(HkCpuFeatures::Usable()) {}
+
+std::string TCrcEngine::GetProvider() const { return HkCpuFeatures::ChoosePath(kPaths, Features).Name; }
+
+CrcPath TCrcEngine::PathFor(size_t length) const
 {
-    if (length < kFoldingMinimum || !foldingAllowed.load(std::memory_order_relaxed) || !CrcFoldingAvailable())
+    const CrcPath path = HkCpuFeatures::ChoosePath(kPaths, Features).Run;
+    if (length < kFoldingMinimum || path == CrcPath::Tables)
         return CrcPath::Tables;
-    if (length >= kWideFoldingMinimum && CrcWideFoldingAvailable() && HkCpuFeatures::Has(HkCpuFeatures::AVX512))
-        return CrcPath::WideFolding;
-    return CrcPath::Folding;
+    if (length < kWideFoldingMinimum)
+        return CrcPath::Folding;
+    return path;
 }
 
-uint32_t Crc32(uint32_t crc, const void* buffer, size_t length)
+uint32_t TCrcEngine::Crc32(uint32_t crc, const void* buffer, size_t length) const
 {
     if (buffer == nullptr)
         return 0;
     const auto* p = static_cast<const uint8_t*>(buffer);
-    switch (CrcPathFor(length)) {
+    switch (PathFor(length)) {
     case CrcPath::WideFolding:
-        return ~crcpaths::Crc32WideFolding(~crc, p, length);
+        return ~crcpaths::Crc32WideFolding<crcpaths::kFoldingLanes>(~crc, p, length);
     case CrcPath::Folding:
-        return ~crcpaths::Crc32Folding(~crc, p, length);
+        return ~crcpaths::Crc32Folding<crcpaths::kFoldingLanes>(~crc, p, length);
     case CrcPath::Tables:
         break;
     }
     return ~crcpaths::Crc32Table(~crc, p, length);
 }
 
-uint64_t Crc64(uint64_t crc, const void* buffer, size_t length)
+uint64_t TCrcEngine::Crc64(uint64_t crc, const void* buffer, size_t length) const
 {
     if (buffer == nullptr)
         return ~uint64_t{0};
     const auto* p = static_cast<const uint8_t*>(buffer);
-    switch (CrcPathFor(length)) {
+    switch (PathFor(length)) {
     case CrcPath::WideFolding:
-        return crcpaths::Crc64WideFolding(crc, p, length);
+        return crcpaths::Crc64WideFolding<crcpaths::kFoldingLanes>(crc, p, length);
     case CrcPath::Folding:
-        return crcpaths::Crc64Folding(crc, p, length);
+        return crcpaths::Crc64Folding<crcpaths::kFoldingLanes>(crc, p, length);
     case CrcPath::Tables:
         break;
     }

@@ -18,12 +18,27 @@ inline constexpr uint64_t Crc64Polynomial = 0x95AC9329AC4BC9B5ull; // reflected 
 uint32_t Crc32Table(uint32_t crc, const uint8_t* p, size_t length);
 uint64_t Crc64Table(uint64_t crc, const uint8_t* p, size_t length);
 
+// The foldings run `Lanes` independent lanes, which keep several
+// multiplications in flight: 8 on x86-64, whose 16 (32) vector registers hold
+// eight lanes, their keys and the loads; 4 on 32-bit code, which has eight
+// vector registers. Both counts are built on x86-64, so that its tests run
+// the 32-bit build's folding too.
+#if defined(__x86_64__)
+inline constexpr size_t kFoldingLanes = 8;
+#else
+inline constexpr size_t kFoldingLanes = 4;
+#endif
+
 // At least 16 bytes.
+template <size_t Lanes>
 uint32_t Crc32Folding(uint32_t crc, const uint8_t* p, size_t length);
+template <size_t Lanes>
 uint64_t Crc64Folding(uint64_t crc, const uint8_t* p, size_t length);
 
 // At least 64 bytes.
+template <size_t Lanes>
 uint32_t Crc32WideFolding(uint32_t crc, const uint8_t* p, size_t length);
+template <size_t Lanes>
 uint64_t Crc64WideFolding(uint64_t crc, const uint8_t* p, size_t length);
 
 } // namespace crcpaths

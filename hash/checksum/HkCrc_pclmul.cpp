@@ -18,12 +18,6 @@ namespace crcpaths {
 
 namespace {
 
-#if defined(__x86_64__)
-constexpr size_t kLanes = 8; // sixteen vector registers hold eight lanes, their keys and a load
-#else
-constexpr size_t kLanes = 4; // 32-bit code has eight vector registers
-#endif
-
 __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 __m128i KeyRegister(Keys keys)
@@ -38,25 +32,25 @@ __m128i Fold(__m128i block, __m128i keys)
 
 // Folds `blocks` (at least one) whole 16-byte blocks, the register added to
 // the first, into one block congruent to them all.
-template <class Word, Word Polynomial>
+template <size_t Lanes, class Word, Word Polynomial>
 __m128i FoldBlocks(__m128i crc, const uint8_t* p, size_t blocks)
 {
-    constexpr Keys byLanes = KeysFor<Word, Polynomial>(128 * kLanes);
+    constexpr Keys byLanes = KeysFor<Word, Polynomial>(128 * Lanes);
     constexpr Keys byBlock = KeysFor<Word, Polynomial>(128);
     const __m128i nextBlock = KeyRegister(byBlock);
     __m128i block;
-    if (blocks >= 2 * kLanes) {
+    if (blocks >= 2 * Lanes) {
         // Independent lanes keep several multiplications in flight.
         const __m128i nextStep = KeyRegister(byLanes);
-        __m128i lane[kLanes];
-        for (size_t i = 0; i < kLanes; ++i)
+        __m128i lane[Lanes];
+        for (size_t i = 0; i < Lanes; ++i)
             lane[i] = Load(p + 16 * i);
         lane[0] = _mm_xor_si128(lane[0], crc);
-        for (p += 16 * kLanes, blocks -= kLanes; blocks >= kLanes; p += 16 * kLanes, blocks -= kLanes)
-            for (size_t i = 0; i < kLanes; ++i)
+        for (p += 16 * Lanes, blocks -= Lanes; blocks >= Lanes; p += 16 * Lanes, blocks -= Lanes)
+            for (size_t i = 0; i < Lanes; ++i)
                 lane[i] = _mm_xor_si128(Fold(lane[i], nextStep), Load(p + 16 * i));
         block = lane[0];
-        for (size_t i = 1; i < kLanes; ++i)
+        for (size_t i = 1; i < Lanes; ++i)
             block = _mm_xor_si128(Fold(block, nextBlock), lane[i]);
     } else {
         block = _mm_xor_si128(Load(p), crc);
@@ -68,25 +62,36 @@ __m128i FoldBlocks(__m128i crc, const uint8_t* p, size_t blocks)
     return block;
 }
 
-template <class Word, Word Polynomial, Word (*Table)(Word, const uint8_t*, size_t)>
+template <size_t Lanes, class Word, Word Polynomial, Word (*Table)(Word, const uint8_t*, size_t)>
 Word Folding(__m128i crc, const uint8_t* p, size_t length)
 {
     alignas(16) uint8_t last[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(last), FoldBlocks<Word, Polynomial>(crc, p, length / 16));
+    _mm_store_si128(reinterpret_cast<__m128i*>(last), FoldBlocks<Lanes, Word, Polynomial>(crc, p, length / 16));
     const size_t whole = length & ~size_t{15};
     return Table(Table(0, last, 16), p + whole, length - whole);
 }
 
 } // namespace
 
+template <size_t Lanes>
 uint32_t Crc32Folding(uint32_t crc, const uint8_t* p, size_t length)
 {
-    return Folding<uint32_t, Crc32Polynomial, Crc32Table>(_mm_cvtsi32_si128(static_cast<int32_t>(crc)), p, length);
+    return Folding<Lanes, uint32_t, Crc32Polynomial, Crc32Table>(_mm_cvtsi32_si128(static_cast<int32_t>(crc)), p,
+                                                                 length);
 }
 
+template <size_t Lanes>
 uint64_t Crc64Folding(uint64_t crc, const uint8_t* p, size_t length)
 {
-    return Folding<uint64_t, Crc64Polynomial, Crc64Table>(_mm_set_epi64x(0, static_cast<int64_t>(crc)), p, length);
+    return Folding<Lanes, uint64_t, Crc64Polynomial, Crc64Table>(_mm_set_epi64x(0, static_cast<int64_t>(crc)), p,
+                                                                 length);
 }
+
+template uint32_t Crc32Folding<4>(uint32_t, const uint8_t*, size_t);
+template uint64_t Crc64Folding<4>(uint64_t, const uint8_t*, size_t);
+#if defined(__x86_64__)
+template uint32_t Crc32Folding<8>(uint32_t, const uint8_t*, size_t);
+template uint64_t Crc64Folding<8>(uint64_t, const uint8_t*, size_t);
+#endif
 
 } // namespace crcpaths

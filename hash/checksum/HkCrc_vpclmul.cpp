@@ -16,12 +16,6 @@ namespace crcpaths {
 
 namespace {
 
-#if defined(__x86_64__)
-constexpr size_t kLanes = 8; // 32 vector registers hold eight lanes, their keys and the loads
-#else
-constexpr size_t kLanes = 4; // 32-bit code has eight vector registers
-#endif
-
 constexpr size_t kChunk = 64; // the bytes of one lane
 
 __m512i Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
@@ -46,23 +40,23 @@ __m512i FoldInto(__m512i lane, __m512i keys, __m512i next)
 
 // Folds `chunks` (at least one) whole 64-byte chunks, the register added to
 // the first, into one chunk congruent to them all.
-template <class Word, Word Polynomial>
+template <size_t Lanes, class Word, Word Polynomial>
 __m512i FoldChunks(__m512i crc, const uint8_t* p, size_t chunks)
 {
     const __m512i nextChunk = KeyLane(KeysFor<Word, Polynomial>(8 * kChunk));
     __m512i chunk;
-    if (chunks >= kLanes) {
+    if (chunks >= Lanes) {
         // Independent lanes keep several multiplications in flight.
-        const __m512i nextStep = KeyLane(KeysFor<Word, Polynomial>(8 * kChunk * kLanes));
-        __m512i lane[kLanes];
-        for (size_t i = 0; i < kLanes; ++i)
+        const __m512i nextStep = KeyLane(KeysFor<Word, Polynomial>(8 * kChunk * Lanes));
+        __m512i lane[Lanes];
+        for (size_t i = 0; i < Lanes; ++i)
             lane[i] = Load(p + kChunk * i);
         lane[0] = _mm512_xor_si512(lane[0], crc);
-        for (p += kChunk * kLanes, chunks -= kLanes; chunks >= kLanes; p += kChunk * kLanes, chunks -= kLanes)
-            for (size_t i = 0; i < kLanes; ++i)
+        for (p += kChunk * Lanes, chunks -= Lanes; chunks >= Lanes; p += kChunk * Lanes, chunks -= Lanes)
+            for (size_t i = 0; i < Lanes; ++i)
                 lane[i] = FoldInto(lane[i], nextStep, Load(p + kChunk * i));
         chunk = lane[0];
-        for (size_t i = 1; i < kLanes; ++i)
+        for (size_t i = 1; i < Lanes; ++i)
             chunk = FoldInto(chunk, nextChunk, lane[i]);
     } else {
         chunk = _mm512_xor_si512(Load(p), crc);
@@ -94,11 +88,12 @@ __m128i FoldChunk(__m512i chunk)
     return _mm_xor_si128(_mm_xor_si128(part[0], part[1]), _mm_xor_si128(part[2], part[3]));
 }
 
-template <class Word, Word Polynomial, Word (*Table)(Word, const uint8_t*, size_t)>
+template <size_t Lanes, class Word, Word Polynomial, Word (*Table)(Word, const uint8_t*, size_t)>
 Word WideFolding(__m128i crc, const uint8_t* p, size_t length)
 {
     const size_t chunks = length / kChunk;
-    __m128i block = FoldChunk<Word, Polynomial>(FoldChunks<Word, Polynomial>(_mm512_zextsi128_si512(crc), p, chunks));
+    __m128i block =
+        FoldChunk<Word, Polynomial>(FoldChunks<Lanes, Word, Polynomial>(_mm512_zextsi128_si512(crc), p, chunks));
     p += kChunk * chunks;
     length -= kChunk * chunks;
     const __m128i nextBlock = KeyBlock(KeysFor<Word, Polynomial>(128));
@@ -113,14 +108,25 @@ Word WideFolding(__m128i crc, const uint8_t* p, size_t length)
 
 } // namespace
 
+template <size_t Lanes>
 uint32_t Crc32WideFolding(uint32_t crc, const uint8_t* p, size_t length)
 {
-    return WideFolding<uint32_t, Crc32Polynomial, Crc32Table>(_mm_cvtsi32_si128(static_cast<int32_t>(crc)), p, length);
+    return WideFolding<Lanes, uint32_t, Crc32Polynomial, Crc32Table>(_mm_cvtsi32_si128(static_cast<int32_t>(crc)), p,
+                                                                     length);
 }
 
+template <size_t Lanes>
 uint64_t Crc64WideFolding(uint64_t crc, const uint8_t* p, size_t length)
 {
-    return WideFolding<uint64_t, Crc64Polynomial, Crc64Table>(_mm_set_epi64x(0, static_cast<int64_t>(crc)), p, length);
+    return WideFolding<Lanes, uint64_t, Crc64Polynomial, Crc64Table>(_mm_set_epi64x(0, static_cast<int64_t>(crc)), p,
+                                                                     length);
 }
+
+template uint32_t Crc32WideFolding<4>(uint32_t, const uint8_t*, size_t);
+template uint64_t Crc64WideFolding<4>(uint64_t, const uint8_t*, size_t);
+#if defined(__x86_64__)
+template uint32_t Crc32WideFolding<8>(uint32_t, const uint8_t*, size_t);
+template uint64_t Crc64WideFolding<8>(uint64_t, const uint8_t*, size_t);
+#endif
 
 } // namespace crcpaths

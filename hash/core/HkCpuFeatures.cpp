@@ -24,6 +24,7 @@ uint32_t Probe()
     if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
         return 0;
     uint32_t features = 0;
+    const bool pclmul = (ecx & bit_PCLMUL) != 0;
     if (edx & bit_SSE2)
         features |= SSE2;
     if (ecx & bit_SSSE3)
@@ -42,7 +43,12 @@ uint32_t Probe()
             features |= SHA;
         if ((ebx & bit_BMI2) && (ebx & bit_BMI))
             features |= BMI2;
+        // The 512-bit form needs the AVX-512 registers, which only AVX512 says are saved.
+        if ((ecx & bit_VPCLMULQDQ) && (features & AVX512))
+            features |= VPCLMUL;
     }
+    if (pclmul)
+        features |= PCLMUL;
     return features;
 }
 #else
@@ -62,5 +68,34 @@ uint32_t Detected()
 uint32_t Usable() { return Detected() & allowed.load(std::memory_order_relaxed); }
 
 uint32_t Allow(uint32_t mask) { return allowed.exchange(mask); }
+
+uint32_t Allowed() { return allowed.load(std::memory_order_relaxed); }
+
+namespace {
+constexpr uint32_t kSseRoad = SSE2 | SSSE3 | SSE41 | SHA | PCLMUL;
+constexpr uint32_t kAvx2Road = kSseRoad | AVX2 | BMI2;
+// avx2-no-sha is the processor with AVX2 and without the SHA extensions
+// (Intel's from Haswell to Comet Lake), where SHA-1 and SHA-256 run on
+// their own code.
+constexpr TRoad kRoads[] = {
+    {"portable", 0},
+    {"sse", kSseRoad},
+    {"avx2-no-sha", kAvx2Road & ~SHA},
+    {"avx2", kAvx2Road},
+    {"avx512", kAvx2Road | AVX512 | VPCLMUL},
+};
+} // namespace
+
+std::span<const TRoad> Roads() { return kRoads; }
+
+std::optional<uint32_t> RoadFeatures(std::string_view name)
+{
+    if (name == "all")
+        return ~0u;
+    for (const TRoad& road : kRoads)
+        if (name == road.Name)
+            return road.Features;
+    return std::nullopt;
+}
 
 } // namespace HkCpuFeatures

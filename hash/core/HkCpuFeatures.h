@@ -1,9 +1,14 @@
-// The processor's instruction sets, asked once. The compression functions
-// pick their fastest path from it; tests narrow it to run every path,
-// the portable one included.
+// The processor's instruction sets, asked once, here and nowhere else. Each
+// hash object takes the usable set when it is made and runs the fastest of
+// its family's paths that the set allows; tests and benchmarks narrow the set
+// to run every path, the portable one included.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
 
 namespace HkCpuFeatures {
 
@@ -15,22 +20,27 @@ enum Feature : uint32_t {
     AVX512 = 1u << 4, // AVX-512 F, VL and BW, with the operating system's support
     SHA = 1u << 5, // the SHA extensions (SHA-1 and SHA-256)
     BMI2 = 1u << 6, // BMI2 together with BMI1 (andn), as every processor with BMI2 has them
+    PCLMUL = 1u << 7, // carry-less multiplication of 128-bit registers (PCLMULQDQ)
+    VPCLMUL = 1u << 8, // carry-less multiplication of 512-bit registers (VPCLMULQDQ), with AVX512
 };
 
 // What the processor and the operating system support.
 uint32_t Detected();
-// Detected() as narrowed by Allow(): what code may use now.
+// Detected() as narrowed by Allow(): what objects made now may use.
 uint32_t Usable();
 inline bool Has(uint32_t features) { return (Usable() & features) == features; }
 
-// Narrows the usable set to `mask` (0: portable code only) and returns the
-// previous mask. For tests and benchmarks.
+// Narrows the usable set to `mask` (0: portable code only, everywhere) and
+// returns the previous mask. For tests and benchmarks.
 uint32_t Allow(uint32_t mask);
+// The mask that Allow() set last (all bits at the start).
+uint32_t Allowed();
 
-// Allows `mask` for one scope.
+// Narrows the usable set further by `mask` for one scope: what an outer
+// narrowing (QUARIX_CPU in the tests) took away stays away.
 class ScopedAllow {
 public:
-    explicit ScopedAllow(uint32_t mask) : previous_(Allow(mask)) {}
+    explicit ScopedAllow(uint32_t mask) : previous_(Allow(mask & Allowed())) {}
     ~ScopedAllow() { Allow(previous_); }
     ScopedAllow(const ScopedAllow&) = delete;
     ScopedAllow& operator=(const ScopedAllow&) = delete;
@@ -38,5 +48,37 @@ public:
 private:
     uint32_t previous_;
 };
+
+// The roads: the feature sets of the processor generations that the
+// benchmark's --cpu and the tests' QUARIX_CPU name, from none to the widest.
+struct TRoad {
+    const char* Name;
+    uint32_t Features;
+};
+std::span<const TRoad> Roads();
+// The features of the road `name`; "all" is every feature. Empty for an
+// unknown name.
+std::optional<uint32_t> RoadFeatures(std::string_view name);
+
+// One instruction-set path of a family: the name GetProvider() gives
+// ("portable", "avx2", ...), the features it needs and its routine.
+template <class Routine>
+struct TPath {
+    const char* Name;
+    uint32_t Features;
+    Routine Run;
+};
+
+// The first of `paths` whose features `usable` holds. The last path of every
+// table is the portable one, which needs none.
+template <class Routine, size_t N>
+constexpr const TPath<Routine>& ChoosePath(const TPath<Routine> (&paths)[N], uint32_t usable)
+{
+    static_assert(N > 0);
+    for (size_t i = 0; i + 1 < N; ++i)
+        if ((usable & paths[i].Features) == paths[i].Features)
+            return paths[i];
+    return paths[N - 1];
+}
 
 } // namespace HkCpuFeatures

@@ -3,6 +3,7 @@
 // three-argument TransformBytes and TransformFinal).
 #pragma once
 
+#include "hash/core/HkCpuFeatures.h"
 #include "hash/core/HkIHash.h"
 #include "hash/core/HkIHashInfo.h"
 
@@ -39,6 +40,10 @@ public:
     Ref<IHashResult> ComputeBytes(const TBytes& data) override;
     Ref<IHash> Clone() override;
 
+    // The instruction-set path the object runs: "portable" unless its
+    // family has others ("ssse3", "sse41", "avx2", "avx512", "shani").
+    virtual std::string GetProvider() const { return "portable"; }
+
     // The plain operations; they reach the algorithm only through the ones above.
     int32_t GetBufferSize() final;
     void SetBufferSize(int32_t value) final;
@@ -71,10 +76,16 @@ protected:
             RaiseRangeOutsideArray(data, index, length);
     }
 
-    // Hands a freshly made clone back as IHash with this object's BufferSize.
+    // The processor features the object may use: those HkCpuFeatures
+    // allowed when it was made. Each family chooses its path from them.
+    uint32_t CpuFeatures() const { return CpuFeatureSet; }
+
+    // Hands a freshly made clone back as IHash with this object's BufferSize
+    // and processor features, so that it runs on the same path.
     template <class T>
     Ref<IHash> FinishClone(const Ref<T>& clone)
     {
+        static_cast<THash&>(*clone).CpuFeatureSet = CpuFeatureSet;
         Ref<IHash> result(clone);
         result->SetBufferSize(GetBufferSize());
         return result;
@@ -93,4 +104,13 @@ private:
     int32_t BufferSize;
     int32_t BlockSize;
     int32_t HashSize;
+    uint32_t CpuFeatureSet = HkCpuFeatures::Usable();
 };
+
+// The path `hash` runs on (THash::GetProvider), "portable" for an object of
+// no THash class.
+inline std::string HashProvider(const Ref<IHash>& hash)
+{
+    const auto* object = dynamic_cast<const THash*>(hash.Get());
+    return object != nullptr ? object->GetProvider() : "portable";
+}

@@ -77,23 +77,18 @@ void CompressPortable(uint32_t* state, const uint8_t* blocks, int32_t count)
     WipeMemory(w, sizeof w);
 }
 
-// The fastest compression the processor allows.
-void Compress(uint32_t* state, const uint8_t* blocks, int32_t count)
-{
+using CompressFunction = void (*)(uint32_t* state, const uint8_t* blocks, int32_t count);
+
+// The paths, fastest first.
+constexpr HkCpuFeatures::TPath<CompressFunction> kPaths[] = {
 #if defined(__x86_64__) || defined(__i386__)
-    if (HkCpuFeatures::Has(HkCpuFeatures::SHA | HkCpuFeatures::SSE41)) {
-        HkSHA1ShaNi::Compress(state, blocks, count);
-        return;
-    }
+    {"shani", HkCpuFeatures::SHA | HkCpuFeatures::SSE41, HkSHA1ShaNi::Compress},
 #endif
 #if defined(__x86_64__)
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
-        HkSHA1Avx2::Compress(state, blocks, count);
-        return;
-    }
+    {"avx2", HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2, HkSHA1Avx2::Compress},
 #endif
-    CompressPortable(state, blocks, count);
-}
+    {"portable", 0, CompressPortable},
+};
 
 } // namespace
 
@@ -104,11 +99,16 @@ Ref<IHash> TSHA1::Clone()
     return FinishClone(clone);
 }
 
-void TSHA1::TransformBlock(const uint8_t* data, int32_t, int32_t index) { Compress(State.Data(), data + index, 1); }
+std::string TSHA1::GetProvider() const { return HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Name; }
+
+void TSHA1::TransformBlock(const uint8_t* data, int32_t, int32_t index)
+{
+    HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Run(State.Data(), data + index, 1);
+}
 
 void TSHA1::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
 {
-    Compress(State.Data(), data + index, count);
+    HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Run(State.Data(), data + index, count);
 }
 
 void TSHA1::Expand(uint32_t* words)

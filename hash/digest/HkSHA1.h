@@ -7,11 +7,13 @@
 class TSHA1 final : public TSHA0 {
 public:
     Ref<IHash> Clone() override;
+    // "shani", "avx2" or "portable".
+    std::string GetProvider() const override;
 
 protected:
-    // Runs the SHA extensions where the processor has them, else AVX2 with
-    // BMI2, else a portable compression that computes the words of Expand as
-    // the steps need them.
+    // Runs the SHA extensions where the object's features have them, else
+    // AVX2 with BMI2, else a portable compression that computes the words of
+    // Expand as the steps need them.
     void TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index) override;
     // A run of blocks goes to one compression in one call.
     void TransformBlocks(const uint8_t* data, int32_t index, int32_t count) override;

@@ -64,6 +64,30 @@ TBytes TSHA2_256Base::StateBytes(int32_t words)
 
 void TSHA2_256Base::Finish() { PadWithBitLength(0x80, TLengthOrder::BigEndian); }
 
+namespace {
+
+void CompressPortable(uint32_t* state, const uint8_t* blocks, int32_t count)
+{
+    HkSHA2Portable::Compress<Sha256Words>(state, blocks, count, HkSHA2_256Compress::K);
+}
+
+using CompressFunction = void (*)(uint32_t* state, const uint8_t* blocks, int32_t count);
+
+// The paths, fastest first.
+constexpr HkCpuFeatures::TPath<CompressFunction> kPaths[] = {
+#if defined(__x86_64__) || defined(__i386__)
+    {"shani", HkCpuFeatures::SHA | HkCpuFeatures::SSE41, HkSHA2_256Compress::CompressShaNi},
+#endif
+#if defined(__x86_64__)
+    {"avx2", HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2, HkSHA2_256Compress::CompressAvx2},
+#endif
+    {"portable", 0, CompressPortable},
+};
+
+} // namespace
+
+std::string TSHA2_256Base::GetProvider() const { return HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Name; }
+
 void TSHA2_256Base::TransformBlock(const uint8_t* data, int32_t, int32_t index) { Compress(data + index, 1); }
 
 void TSHA2_256Base::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
@@ -73,17 +97,5 @@ void TSHA2_256Base::TransformBlocks(const uint8_t* data, int32_t index, int32_t 
 
 void TSHA2_256Base::Compress(const uint8_t* blocks, int32_t count)
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (HkCpuFeatures::Has(HkCpuFeatures::SHA | HkCpuFeatures::SSE41)) {
-        HkSHA2_256Compress::CompressShaNi(State.Data(), blocks, count);
-        return;
-    }
-#endif
-#if defined(__x86_64__)
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
-        HkSHA2_256Compress::CompressAvx2(State.Data(), blocks, count);
-        return;
-    }
-#endif
-    HkSHA2Portable::Compress<Sha256Words>(State.Data(), blocks, count, HkSHA2_256Compress::K);
+    HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Run(State.Data(), blocks, count);
 }

@@ -6,6 +6,10 @@
 #include "hash/digest/HkSHA2_256Base_compress.h"
 
 class TSHA2_256Base : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
+public:
+    // "shani", "avx2" or "portable".
+    std::string GetProvider() const override;
+
 protected:
     explicit TSHA2_256Base(int32_t hashSize);
 
@@ -23,6 +27,6 @@ protected:
     THashKitUInt32Array State;
 
 private:
-    // Compresses `count` consecutive blocks on the best path the processor allows.
+    // Compresses `count` consecutive blocks on the best path the object's features allow.
     void Compress(const uint8_t* blocks, int32_t count);
 };

@@ -90,17 +90,29 @@ void TSHA2_512Base::TransformBlocks(const uint8_t* data, int32_t index, int32_t 
     Compress(data + index, count);
 }
 
+namespace {
+
+void CompressPortable(uint64_t* state, const uint8_t* blocks, int32_t count)
+{
+    HkSHA2Portable::Compress<Sha512Words>(state, blocks, count, HkSHA2_512Compress::K);
+}
+
+using CompressFunction = void (*)(uint64_t* state, const uint8_t* blocks, int32_t count);
+
+// The paths, fastest first.
+constexpr HkCpuFeatures::TPath<CompressFunction> kPaths[] = {
+#if defined(__x86_64__)
+    {"avx512", HkCpuFeatures::AVX512 | HkCpuFeatures::BMI2, HkSHA2_512Compress::CompressAvx512},
+    {"avx2", HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2, HkSHA2_512Compress::CompressAvx2},
+#endif
+    {"portable", 0, CompressPortable},
+};
+
+} // namespace
+
+std::string TSHA2_512Base::GetProvider() const { return HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Name; }
+
 void TSHA2_512Base::Compress(const uint8_t* blocks, int32_t count)
 {
-#if defined(__x86_64__)
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512 | HkCpuFeatures::BMI2)) {
-        HkSHA2_512Compress::CompressAvx512(State.Data(), blocks, count);
-        return;
-    }
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
-        HkSHA2_512Compress::CompressAvx2(State.Data(), blocks, count);
-        return;
-    }
-#endif
-    HkSHA2Portable::Compress<Sha512Words>(State.Data(), blocks, count, HkSHA2_512Compress::K);
+    HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Run(State.Data(), blocks, count);
 }

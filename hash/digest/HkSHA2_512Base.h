@@ -6,6 +6,10 @@
 #include "hash/core/HkHashCryptoNotBuildIn.h"
 
 class TSHA2_512Base : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
+public:
+    // "avx512", "avx2" or "portable".
+    std::string GetProvider() const override;
+
 protected:
     explicit TSHA2_512Base(int32_t hashSize);
 
@@ -25,6 +29,6 @@ protected:
     THashKitUInt64Array State;
 
 private:
-    // Compresses `count` consecutive blocks on the best path the processor allows.
+    // Compresses `count` consecutive blocks on the best path the object's features allow.
     void Compress(const uint8_t* blocks, int32_t count);
 };

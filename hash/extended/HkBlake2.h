@@ -32,6 +32,8 @@ public:
 
     using THash::TransformBytes;
 
+    std::string GetProvider() const override { return Family::ChoosePath(CpuFeatures()).Name; }
+
     // "TBlake2B_512": the class name and the digest size in bits.
     std::string GetName() override { return Format("%s_%u", {ClassName(), static_cast<uint32_t>(GetHashSize()) * 8}); }
 
@@ -60,7 +62,7 @@ public:
     void TransformBytes(const TBytes& data, int32_t index, int32_t length) override
     {
         CheckRange(data, index, length);
-        const hkblake2::CompressFunction<Word> compress = Family::SelectCompress();
+        const hkblake2::CompressFunction<Word> compress = Family::ChoosePath(CpuFeatures()).Run;
         const uint8_t* p = data.Data() + index;
         int32_t left = length;
         const int32_t room = BlockBytes - FilledBufferCount;
@@ -120,7 +122,8 @@ private:
         if (TreeConfig && TreeConfig->GetIsLastNode())
             Flags[1] = ~Word{0};
         std::memset(Buffer.Data() + FilledBufferCount, 0, static_cast<size_t>(BlockBytes - FilledBufferCount));
-        Family::SelectCompress()(State.Data(), Counter, Flags, Buffer.Data(), 1, static_cast<Word>(FilledBufferCount));
+        Family::ChoosePath(CpuFeatures())
+            .Run(State.Data(), Counter, Flags, Buffer.Data(), 1, static_cast<Word>(FilledBufferCount));
     }
 
     Ref<ITreeConfig> TreeConfig;

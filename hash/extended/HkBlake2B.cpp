@@ -9,11 +9,13 @@ TBlake2B::TBlake2B(const Ref<IBlake2BConfig>& config, const Ref<IBlake2BTreeConf
 {
 }
 
-hkblake2::CompressFunction<uint64_t> Blake2BFamily::SelectCompress()
+const HkCpuFeatures::TPath<hkblake2::CompressFunction<uint64_t>>& Blake2BFamily::ChoosePath(uint32_t features)
 {
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2))
-        return hkblake2::Blake2BCompressAvx2;
-    return hkblake2::Blake2BCompressPortable;
+    static constexpr HkCpuFeatures::TPath<hkblake2::CompressFunction<uint64_t>> paths[] = {
+        {"avx2", HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2, hkblake2::Blake2BCompressAvx2},
+        {"portable", 0, hkblake2::Blake2BCompressPortable},
+    };
+    return HkCpuFeatures::ChoosePath(paths, features);
 }
 
 void hkblake2::Blake2BCompressPortable(uint64_t* state, uint64_t* counter, const uint64_t* flags, const uint8_t* data,

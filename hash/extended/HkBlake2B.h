@@ -18,8 +18,8 @@ struct Blake2BFamily {
     {
         return Blake2BParameterWords(config, treeConfig);
     }
-    // The fastest compression the processor allows now.
-    static hkblake2::CompressFunction<uint64_t> SelectCompress();
+    // The fastest compression that `features` allow: "avx2" or "portable".
+    static const HkCpuFeatures::TPath<hkblake2::CompressFunction<uint64_t>>& ChoosePath(uint32_t features);
 };
 
 class TBlake2B final : public TBlake2Of<Blake2BFamily, TBlake2B>,

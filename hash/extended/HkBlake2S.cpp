@@ -14,7 +14,13 @@ TBlake2S::TBlake2S(const Ref<IBlake2SConfig>& config, const Ref<IBlake2STreeConf
 // cycles against one for a scalar one (AMD Zen 5) the vector form ran at half
 // the speed of the four scalar G side by side. A build with BMI2 rotations
 // (rorx) measured no faster than the plain one.
-hkblake2::CompressFunction<uint32_t> Blake2SFamily::SelectCompress() { return hkblake2::Blake2SCompressPortable; }
+const HkCpuFeatures::TPath<hkblake2::CompressFunction<uint32_t>>& Blake2SFamily::ChoosePath(uint32_t)
+{
+    static constexpr HkCpuFeatures::TPath<hkblake2::CompressFunction<uint32_t>> portable[] = {
+        {"portable", 0, hkblake2::Blake2SCompressPortable},
+    };
+    return portable[0];
+}
 
 void hkblake2::Blake2SCompressPortable(uint32_t* state, uint32_t* counter, const uint32_t* flags, const uint8_t* data,
                                        int32_t blocks, uint32_t increment)

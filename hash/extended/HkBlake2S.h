@@ -19,7 +19,7 @@ struct Blake2SFamily {
         return Blake2SParameterWords(config, treeConfig);
     }
     // The fastest compression the processor allows now.
-    static hkblake2::CompressFunction<uint32_t> SelectCompress();
+    static const HkCpuFeatures::TPath<hkblake2::CompressFunction<uint32_t>>& ChoosePath(uint32_t features);
 };
 
 class TBlake2S final : public TBlake2Of<Blake2SFamily, TBlake2S>,

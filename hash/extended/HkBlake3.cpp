@@ -118,31 +118,35 @@ void HashInputsPortable(const TBlake3Inputs& inputs, uint8_t* out)
     }
 }
 
-// Hashes inputs.Count inputs in groups as wide as the processor allows. A
-// group runs while it fills more than half of its lanes: the idle lanes cost
-// no more than the narrower paths would.
-void HashInputs(TBlake3Inputs inputs, uint8_t* out)
+// The lane paths, widest first: a path runs its groups and leaves the
+// inputs left over to the narrower ones.
+struct LanePath {
+    int32_t lanes;
+    void (*hash)(const TBlake3Inputs&, uint8_t*);
+};
+constexpr HkCpuFeatures::TPath<LanePath> kPaths[] = {
+    {"avx512", HkCpuFeatures::AVX512, {16, Blake3HashLanesAvx512}},
+    {"avx2", HkCpuFeatures::AVX2, {8, Blake3HashLanesAvx2}},
+    {"sse41", HkCpuFeatures::SSE41, {4, Blake3HashLanesSse41}},
+    {"portable", 0, {1, nullptr}},
+};
+
+// Hashes inputs.Count inputs in groups as wide as `features` allow. A group
+// runs while it fills more than half of its lanes: the idle lanes cost no
+// more than the narrower paths would.
+void HashInputs(TBlake3Inputs inputs, uint8_t* out, uint32_t features)
 {
-    struct Path {
-        uint32_t features;
-        int32_t lanes;
-        void (*hash)(const TBlake3Inputs&, uint8_t*);
-    };
-    static constexpr Path paths[] = {
-        {HkCpuFeatures::AVX512, 16, Blake3HashLanesAvx512},
-        {HkCpuFeatures::AVX2, 8, Blake3HashLanesAvx2},
-        {HkCpuFeatures::SSE41, 4, Blake3HashLanesSse41},
-    };
     const size_t stride = static_cast<size_t>(inputs.Blocks) * Blake3::BlockLength;
     uint8_t* const heldValue = inputs.HeldValue;
     int32_t remaining = inputs.Count;
-    for (const Path& path : paths) {
-        if (remaining <= path.lanes / 2 || !HkCpuFeatures::Has(path.features))
+    for (const auto& path : kPaths) {
+        const LanePath& lanes = path.Run;
+        if (lanes.hash == nullptr || remaining <= lanes.lanes / 2 || (features & path.Features) != path.Features)
             continue;
-        while (remaining > path.lanes / 2) {
-            inputs.Count = std::min(remaining, path.lanes);
+        while (remaining > lanes.lanes / 2) {
+            inputs.Count = std::min(remaining, lanes.lanes);
             inputs.HeldValue = inputs.Count == remaining ? heldValue : nullptr;
-            path.hash(inputs, out);
+            lanes.hash(inputs, out);
             inputs.Input += static_cast<size_t>(inputs.Count) * stride;
             inputs.Counter += static_cast<uint64_t>(inputs.Count) * inputs.CounterStep;
             out += inputs.Count * kCvBytes;
@@ -263,6 +267,10 @@ THashKitUInt32Array TBlake3::KeyWordsOf(const TBytes& key)
     return words;
 }
 
+// The widest lane path the object's features allow; inputs left over run on
+// the narrower ones.
+std::string TBlake3::GetProvider() const { return HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Name; }
+
 std::string TBlake3::GetName()
 {
     return Format("%s_%u", {THash::GetName(), static_cast<uint32_t>(GetHashSize()) * 8u});
@@ -347,7 +355,7 @@ void TBlake3::AddChunks(const uint8_t* data, int32_t count, bool holdBackLast, b
         uint8_t held[kCvBytes];
         HashInputs({data, batch, kBlocksPerChunk, KeyWords.Data(), firstChunk, 1, BaseFlags, Blake3::ChunkStart,
                     Blake3::ChunkEnd, holdBack ? held : nullptr},
-                   chunkValues);
+                   chunkValues, CpuFeatures());
         if (holdBack) {
             // The chunk state of the last chunk after all but its last
             // block, and the value the chunk will have if it is not the root.
@@ -386,7 +394,8 @@ void TBlake3::MergeChunkValues(uint8_t* values, uint8_t* work, int32_t count, bo
         WordsToBytes(entry.Data(), 8 * waiting, first);
         count += waiting;
         const int32_t pairs = count >= 2 * kParallelPairs || everyPair ? count / 2 : 0;
-        HashInputs({first, pairs, 1, KeyWords.Data(), 0, 0, BaseFlags | Blake3::Parent, 0, 0, nullptr}, work);
+        HashInputs({first, pairs, 1, KeyWords.Data(), 0, 0, BaseFlags | Blake3::Parent, 0, 0, nullptr}, work,
+                   CpuFeatures());
         Waiting[level] = count - 2 * pairs;
         if (entry.Length() < 8 * Waiting[level])
             entry = THashKitUInt32Array(8 * kMaxWaiting);

@@ -59,6 +59,8 @@ public:
 
     using THash::TransformBytes;
     std::string GetName() override;
+    // "avx512", "avx2", "sse41" or "portable".
+    std::string GetProvider() const override;
     void Initialize() override;
     void TransformBytes(const TBytes& data, int32_t index, int32_t length) override;
     Ref<IHashResult> TransformFinal() override;

@@ -12,21 +12,21 @@ constexpr int32_t kStateWords = 17;
 constexpr int32_t kStages = 32;
 constexpr int32_t kStageWords = 8;
 
-hkpanama::RunFunction ChooseRun()
-{
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512))
-        return hkpanama::RunAvx512;
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2))
-        return hkpanama::RunAvx2;
-    return hkpanama::RunPortable;
-}
+// The paths, fastest first.
+constexpr HkCpuFeatures::TPath<hkpanama::RunFunction> kPaths[] = {
+    {"avx512", HkCpuFeatures::AVX512, hkpanama::RunAvx512},
+    {"avx2", HkCpuFeatures::AVX2, hkpanama::RunAvx2},
+    {"portable", 0, hkpanama::RunPortable},
+};
 } // namespace
 
-TPanama::TPanama() : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages), Run(ChooseRun())
+TPanama::TPanama() : TBlockHash(32, 32), State(kStateWords), Theta(kStateWords), Stages(kStages)
 {
     for (auto& stage : Stages)
         stage = THashKitUInt32Array(kStageWords);
 }
+
+std::string TPanama::GetProvider() const { return HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Name; }
 
 void TPanama::Initialize()
 {
@@ -133,7 +133,7 @@ void TPanama::RunSteps(const uint8_t* blocks, int32_t count)
     for (int32_t i = 0; i < kStages; ++i)
         stages[i] = Stages[i].Data();
     hkpanama::TRun run{State.Data(), Theta.Data(), stages, Tap};
-    Run(run, blocks, count);
+    HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Run(run, blocks, count);
     Tap = run.Tap;
 }
 

@@ -11,6 +11,8 @@ public:
 
     void Initialize() override;
     Ref<IHash> Clone() override;
+    // "avx512", "avx2" or "portable".
+    std::string GetProvider() const override;
 
 protected:
     void Finish() override;
@@ -26,6 +28,4 @@ private:
     THashKitUInt32Array Theta;
     THashKitMatrixUInt32Array Stages;
     int32_t Tap = 0;
-    // The fastest run of steps this processor allows, chosen when the object is made.
-    hkpanama::RunFunction Run;
 };

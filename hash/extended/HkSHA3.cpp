@@ -85,21 +85,16 @@ void AbsorbPortable(uint64_t* state, const uint8_t* blocks, int32_t count, int32
         state[lane] = ~state[lane];
 }
 
-// Absorbs `count` blocks of `rateLanes` words on the best path the processor allows.
-void Absorb(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes)
-{
+using AbsorbFunction = void (*)(uint64_t* state, const uint8_t* blocks, int32_t count, int32_t rateLanes);
+
+// The paths, fastest first.
+constexpr HkCpuFeatures::TPath<AbsorbFunction> kPaths[] = {
 #if defined(__x86_64__) || defined(__i386__)
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX512)) {
-        KeccakAbsorbAvx512(state, blocks, count, rateLanes);
-        return;
-    }
-    if (HkCpuFeatures::Has(HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2)) {
-        KeccakAbsorbBmi(state, blocks, count, rateLanes);
-        return;
-    }
+    {"avx512", HkCpuFeatures::AVX512, KeccakAbsorbAvx512},
+    {"avx2", HkCpuFeatures::AVX2 | HkCpuFeatures::BMI2, KeccakAbsorbBmi},
 #endif
-    AbsorbPortable(state, blocks, count, rateLanes);
-}
+    {"portable", 0, AbsorbPortable},
+};
 
 } // namespace
 
@@ -110,6 +105,13 @@ void TSHA3::Initialize()
     for (uint64_t& lane : State)
         lane = 0;
     TBlockHash::Initialize();
+}
+
+std::string TSHA3::GetProvider() const { return HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Name; }
+
+void TSHA3::Absorb(const uint8_t* blocks, int32_t count, int32_t rateLanes)
+{
+    HkCpuFeatures::ChoosePath(kPaths, CpuFeatures()).Run(State.Data(), blocks, count, rateLanes);
 }
 
 uint8_t TSHA3::GetPaddingByte() { return 0x06; }
@@ -133,12 +135,12 @@ void TSHA3::Finish()
 // copy of the message is left behind.
 void TSHA3::TransformBlock(const uint8_t* data, int32_t dataLength, int32_t index)
 {
-    Absorb(State.Data(), data + index, 1, std::min(dataLength / 8, kMaxRateLanes));
+    Absorb(data + index, 1, std::min(dataLength / 8, kMaxRateLanes));
 }
 
 void TSHA3::TransformBlocks(const uint8_t* data, int32_t index, int32_t count)
 {
-    Absorb(State.Data(), data + index, count, std::min(GetBlockSize() / 8, kMaxRateLanes));
+    Absorb(data + index, count, std::min(GetBlockSize() / 8, kMaxRateLanes));
 }
 
 TBytes TSHA3::GetResult()

@@ -9,6 +9,8 @@
 class TSHA3 : public TBlockHash, public virtual ICryptoHash, public virtual ITransformCore {
 public:
     void Initialize() override;
+    // "avx512", "avx2" or "portable".
+    std::string GetProvider() const override;
 
 protected:
     // Only the sized classes create sponges: their digest sizes (28 to 64
@@ -27,6 +29,10 @@ protected:
 
     // Lane (x, y) is element x + 5y.
     THashKitUInt64Array State;
+
+private:
+    // Absorbs `count` blocks of `rateLanes` words on the best path the object's features allow.
+    void Absorb(const uint8_t* blocks, int32_t count, int32_t rateLanes);
 };
 
 class TKeccak : public TSHA3 {

@@ -1,9 +1,12 @@
 // What every hash class promises, whatever its algorithm: the digest does not
 // depend on how the message is cut, clones are independent, TransformFinal
-// leaves the object ready, and every feeding road gives the same digest.
+// leaves the object ready, and every feeding road gives the same digest; on
+// every instruction-set path the class has here.
+#include "support/CpuPaths.h"
 #include "support/HashMakers.h"
 #include "support/TestData.h"
 
+#include "hash/core/HkHash.h"
 #include "hash/core/HkHashKitTypes.h"
 #include "platform/Stream.h"
 #include "support/ExpectRaises.h"
@@ -14,13 +17,9 @@
 
 namespace {
 
-class HashContractTest : public testing::TestWithParam<std::string> {
+class HashContractTest : public testing::TestWithParam<THashOnPath> {
 protected:
-    Ref<IHash> Make() const
-    {
-        const HashMaker make = FindHashMaker(GetParam());
-        return make();
-    }
+    Ref<IHash> Make() const { return MakeOnPath(GetParam()); }
 
     std::vector<int32_t> Lengths(const Ref<IHash>& hash) const
     {
@@ -78,6 +77,7 @@ TEST_P(HashContractTest, CloneInTheMiddleFinishesAlikeAndStaysIndependent)
     hash->TransformBytes(data, 0, half);
     const Ref<IHash> clone = hash->Clone();
     EXPECT_EQ(clone->GetName(), hash->GetName());
+    EXPECT_EQ(HashProvider(clone), GetParam().provider); // made outside the narrowing, it keeps the path
     EXPECT_EQ(clone->GetBufferSize(), 777);
     EXPECT_EQ(clone->GetHashSize(), hash->GetHashSize());
     EXPECT_EQ(clone->GetBlockSize(), hash->GetBlockSize());
@@ -192,7 +192,7 @@ TEST_P(HashContractTest, LargeInputsGiveTheDigestOfTheBytesOnEveryRoad)
               Hex(hash->ComputeBytes(TBytes::FromRange(data.Data() + 5, length - 9))));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClasses, HashContractTest, testing::ValuesIn(HashMakerNames()),
-                         [](const testing::TestParamInfo<std::string>& param) { return param.param; });
+INSTANTIATE_TEST_SUITE_P(AllClasses, HashContractTest, testing::ValuesIn(EveryHashOnEveryPath()),
+                         [](const testing::TestParamInfo<THashOnPath>& param) { return HashOnPathName(param.param); });
 
 } // namespace

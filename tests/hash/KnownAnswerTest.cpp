@@ -1,4 +1,6 @@
-// Every known-answer file against the hash class it names.
+// Every known-answer file against the hash class it names, on every
+// instruction-set path that class has here.
+#include "support/CpuPaths.h"
 #include "support/HashMakers.h"
 #include "support/KnownAnswers.h"
 #include "support/TestData.h"
@@ -7,23 +9,23 @@
 
 namespace {
 
-class KnownAnswerTest : public testing::TestWithParam<std::string> {};
+class KnownAnswerTest : public testing::TestWithParam<THashOnPath> {};
 
 TEST_P(KnownAnswerTest, DigestsEqualThePublishedValues)
 {
-    const std::string name = GetParam();
-    const HashMaker make = FindHashMaker(name);
-    ASSERT_TRUE(make) << "no hash class registered for vectors/" << name << ".txt";
+    const std::string& name = GetParam().hashName;
+    ASSERT_TRUE(FindHashMaker(name)) << "no hash class registered for vectors/" << name << ".txt";
     const auto answers = ReadKnownAnswers(name);
     ASSERT_FALSE(answers.empty());
-    const Ref<IHash> hash = make();
+    const Ref<IHash> hash = MakeOnPath(GetParam());
     for (const auto& answer : answers) {
         EXPECT_EQ(ToLowerHex(hash->ComputeBytes(answer.input)->GetBytes()), answer.digest)
-            << name << ".txt line " << answer.line << ": " << answer.inputText.substr(0, 80);
+            << name << ".txt line " << answer.line << " on " << GetParam().provider << ": "
+            << answer.inputText.substr(0, 80);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, KnownAnswerTest, testing::ValuesIn(KnownAnswerFiles()),
-                         [](const testing::TestParamInfo<std::string>& param) { return param.param; });
+INSTANTIATE_TEST_SUITE_P(Vectors, KnownAnswerTest, testing::ValuesIn(HashPathsOf(KnownAnswerFiles())),
+                         [](const testing::TestParamInfo<THashOnPath>& param) { return HashOnPathName(param.param); });
 
 } // namespace

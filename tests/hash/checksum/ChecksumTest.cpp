@@ -7,7 +7,7 @@
 #include "hash/checksum/HkSipHash.h"
 #include "hash/checksum/HkXXHash32.h"
 #include "hash/checksum/HkXXHash64.h"
-#include "hash/core/HkCpuFeatures.h"
+#include "support/CpuPaths.h"
 #include "support/HashMakers.h"
 #include "support/TestData.h"
 
@@ -152,7 +152,9 @@ TEST(ChecksumTest, SipHashDigestIsTheResultLeastSignificantByteFirst)
 // The update paths of Adler-32 give the same sums; the portable one is the
 // definition. Every byte 0xFF is the worst case for the sums; the longer run
 // of them spans two of the AVX-512 path's 1 MiB runs between reductions.
-TEST(ChecksumTest, Adler32AgreesOnEveryPathAndEverySplit)
+class Adler32PathTest : public testing::TestWithParam<THashOnPath> {};
+
+TEST_P(Adler32PathTest, AgreesWithThePortablePathOnEverySplit)
 {
     std::vector<std::pair<std::string, TBytes>> inputs;
     for (const int32_t length : {1000000, 2 * 1048576 + 100}) {
@@ -162,29 +164,23 @@ TEST(ChecksumTest, Adler32AgreesOnEveryPathAndEverySplit)
     }
     for (const int32_t length : {31, 32, 33, 63, 64, 65, 3800, 32768, 32769, 65536, 65537, 200003})
         inputs.emplace_back(std::to_string(length), TestBytes(length, static_cast<uint32_t>(length)));
-    const uint32_t ssse3 = HkCpuFeatures::SSE2 | HkCpuFeatures::SSSE3;
-    const uint32_t paths[] = {0u, ssse3, ssse3 | HkCpuFeatures::AVX2, HkCpuFeatures::Detected()};
+    const Ref<IHash> portable = MakePortable("TAdler32");
+    const Ref<IHash> hash = MakeOnPath(GetParam());
     for (const auto& [label, data] : inputs) {
-        std::string portable;
-        {
-            HkCpuFeatures::ScopedAllow guard(0);
-            portable = Hex(MakeRef<TAdler32>()->ComputeBytes(data));
-        }
-        for (const uint32_t features : paths) {
-            HkCpuFeatures::ScopedAllow guard(features);
-            const Ref<IHash> hash(new TAdler32());
-            EXPECT_EQ(Hex(hash->ComputeBytes(data)), portable) << label << ", features " << features;
-            for (const int32_t chunk : {1, 3800, 65536}) {
-                if (chunk == 1 && data.Length() > 70000)
-                    continue;
-                hash->Initialize();
-                for (int32_t index = 0; index < data.Length(); index += chunk)
-                    hash->TransformBytes(data, index, std::min(chunk, data.Length() - index));
-                EXPECT_EQ(Hex(hash->TransformFinal()), portable) << label << " in chunks of " << chunk;
-            }
+        const std::string expected = Hex(portable->ComputeBytes(data));
+        EXPECT_EQ(Hex(hash->ComputeBytes(data)), expected) << label;
+        for (const int32_t chunk : {1, 3800, 65536}) {
+            if (chunk == 1 && data.Length() > 70000)
+                continue;
+            hash->Initialize();
+            for (int32_t index = 0; index < data.Length(); index += chunk)
+                hash->TransformBytes(data, index, std::min(chunk, data.Length() - index));
+            EXPECT_EQ(Hex(hash->TransformFinal()), expected) << label << " in chunks of " << chunk;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Adler32PathTest, testing::ValuesIn(FastHashPathsOf({"TAdler32"})), HashOnPathParamName);
 
 TEST(ChecksumTest, FNV64IgnoresLeadingZeroBytes)
 {

@@ -2,6 +2,7 @@
 // salt, personalisation and tree parameters, names, clones, and every
 // compression path.
 #include "hash/core/HkCpuFeatures.h"
+#include "support/CpuPaths.h"
 #include "hash/core/HkHashKitTypes.h"
 #include "hash/extended/HkBlake2B.h"
 #include "hash/extended/HkBlake2S.h"
@@ -55,9 +56,9 @@ Ref<IBlake2SConfig> SConfig(int32_t size, const TBytes& key = {})
     return config;
 }
 
-// The processor roads: portable, AVX2 with BMI2 (BLAKE2b's own path),
-// AVX-512 alone, and everything the machine has.
-const uint32_t kPaths[] = {0, AVX2 | BMI2, AVX512, ~0u};
+// The published values on each path of BLAKE2b (BLAKE2s has the portable
+// one only), with the configurations that the known-answer files lack.
+class Blake2PathTest : public testing::TestWithParam<TCpuPath> {};
 
 TEST(Blake2ConfigTest, OutOfRangeValuesRaiseWithTheValueInTheMessage)
 {
@@ -360,17 +361,15 @@ Ref<IHash> KeyedHash(bool big, bool doTransformKeyBlock = true)
     return Ref<IHash>(new TBlake2S(SConfig(32, Pattern(32)), nullptr, doTransformKeyBlock));
 }
 
-TEST(Blake2HashTest, KeyedKnownAnswersOnEveryPath)
+TEST_P(Blake2PathTest, KeyedKnownAnswers)
 {
-    for (const uint32_t path : kPaths) {
-        ScopedAllow guard(path);
-        for (const KeyedAnswer& answer : kKeyedAnswers) {
-            const Ref<IHash> hash = KeyedHash(answer.big);
-            EXPECT_EQ(Hex(hash, Pattern(answer.messageLength)), answer.digest) << path;
-            // TransformFinal leaves the key block held again: the next
-            // digest is the keyed digest of the empty message.
-            EXPECT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), kKeyedAnswers[answer.big ? 0 : 2].digest);
-        }
+    const ScopedAllow narrowed(GetParam().features);
+    for (const KeyedAnswer& answer : kKeyedAnswers) {
+        const Ref<IHash> hash = KeyedHash(answer.big);
+        EXPECT_EQ(Hex(hash, Pattern(answer.messageLength)), answer.digest) << answer.messageLength;
+        // TransformFinal leaves the key block held again: the next
+        // digest is the keyed digest of the empty message.
+        EXPECT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), kKeyedAnswers[answer.big ? 0 : 2].digest);
     }
 }
 
@@ -398,7 +397,7 @@ TEST(Blake2HashTest, ConfigurationChangesTakeEffectAtTheNextInitialize)
 
 // Expected digests from Python's hashlib (an independent BLAKE2), message
 // bytes i mod 251 for i = 0 .. 299.
-TEST(Blake2HashTest, SaltPersonalisationAndTreeParametersAgreeWithAnIndependentImplementation)
+TEST_P(Blake2PathTest, SaltPersonalisationAndTreeParametersAgreeWithAnIndependentImplementation)
 {
     const TBytes message = Pattern(300);
     const Ref<IBlake2BConfig> b = BConfig(48, Pattern(10, 1));
@@ -430,32 +429,27 @@ TEST(Blake2HashTest, SaltPersonalisationAndTreeParametersAgreeWithAnIndependentI
     treeS->SetNodeDepth(1);
     treeS->SetInnerHashSize(32);
 
-    for (const uint32_t path : kPaths) {
-        ScopedAllow guard(path);
-        EXPECT_EQ(Hex(Ref<IHash>(new TBlake2B(b, nullptr, true)), message),
-                  "d81aa9f8bfa7218b9919351dc847d745d8c5047464afee438002d2aae9e613a4264845f8d9e652d76e58b55c69ce06c4");
-        EXPECT_EQ(Hex(Ref<IHash>(new TBlake2S(s, nullptr, true)), message), "a71ada9d44ca1defba1feee8c752144303c2c401");
-        tree->SetIsLastNode(false);
-        EXPECT_EQ(
-            Hex(Ref<IHash>(new TBlake2B(BConfig(64), tree, true)), message),
-            "d52a6cf033bb1edd2c3600783bf6a60dfc1329801d55b878fa70a4cf9bc036be09cfea3abdd7f01b272856984112a196645cb"
-            "e0a8de0a0250566d163c744b969");
-        tree->SetIsLastNode(true);
-        EXPECT_EQ(
-            Hex(Ref<IHash>(new TBlake2B(BConfig(64), tree, true)), message),
-            "675ad1be1db7169486e1492512ebef243562842d4dfd18f6184371b6ce2f1f1a7cb942bbc212da5dd681cad8deb13a099ec40"
-            "0dab26b40112a96a38c392f3682");
-        EXPECT_EQ(
-            Hex(Ref<IHash>(new TBlake2B(BConfig(64), wide, true)), message),
-            "07a9d7b1b360894438e991d308af442a44d94afd9752c798da59581231149ef423b4e616cf7c84e0e750fc769827b23da0cad"
-            "64ebe59a26dd3588d5ad75dd0c0");
-        treeS->SetIsLastNode(false);
-        EXPECT_EQ(Hex(Ref<IHash>(new TBlake2S(SConfig(32), treeS, true)), message),
-                  "870e7e590a1573446ea2ecbb670f944f34865fdecc4aa68fb0c524955ece424f");
-        treeS->SetIsLastNode(true);
-        EXPECT_EQ(Hex(Ref<IHash>(new TBlake2S(SConfig(32), treeS, true)), message),
-                  "f1d8464ac123fb8cea248e39f5bbe16618bceb99dab918862c5469664c4b284e");
-    }
+    const ScopedAllow narrowed(GetParam().features);
+    EXPECT_EQ(Hex(Ref<IHash>(new TBlake2B(b, nullptr, true)), message),
+              "d81aa9f8bfa7218b9919351dc847d745d8c5047464afee438002d2aae9e613a4264845f8d9e652d76e58b55c69ce06c4");
+    EXPECT_EQ(Hex(Ref<IHash>(new TBlake2S(s, nullptr, true)), message), "a71ada9d44ca1defba1feee8c752144303c2c401");
+    tree->SetIsLastNode(false);
+    EXPECT_EQ(Hex(Ref<IHash>(new TBlake2B(BConfig(64), tree, true)), message),
+              "d52a6cf033bb1edd2c3600783bf6a60dfc1329801d55b878fa70a4cf9bc036be09cfea3abdd7f01b272856984112a196645cb"
+              "e0a8de0a0250566d163c744b969");
+    tree->SetIsLastNode(true);
+    EXPECT_EQ(Hex(Ref<IHash>(new TBlake2B(BConfig(64), tree, true)), message),
+              "675ad1be1db7169486e1492512ebef243562842d4dfd18f6184371b6ce2f1f1a7cb942bbc212da5dd681cad8deb13a099ec40"
+              "0dab26b40112a96a38c392f3682");
+    EXPECT_EQ(Hex(Ref<IHash>(new TBlake2B(BConfig(64), wide, true)), message),
+              "07a9d7b1b360894438e991d308af442a44d94afd9752c798da59581231149ef423b4e616cf7c84e0e750fc769827b23da0cad"
+              "64ebe59a26dd3588d5ad75dd0c0");
+    treeS->SetIsLastNode(false);
+    EXPECT_EQ(Hex(Ref<IHash>(new TBlake2S(SConfig(32), treeS, true)), message),
+              "870e7e590a1573446ea2ecbb670f944f34865fdecc4aa68fb0c524955ece424f");
+    treeS->SetIsLastNode(true);
+    EXPECT_EQ(Hex(Ref<IHash>(new TBlake2S(SConfig(32), treeS, true)), message),
+              "f1d8464ac123fb8cea248e39f5bbe16618bceb99dab918862c5469664c4b284e");
 }
 
 TEST(Blake2HashTest, CloneSharesNoStateAndNoConfiguration)
@@ -480,9 +474,12 @@ TEST(Blake2HashTest, CloneSharesNoStateAndNoConfiguration)
     EXPECT_EQ(Hex(clone, message), expected);
 }
 
-// Every block edge and random splits: each instruction-set path gives the
-// portable path's digest, keyed or not, for every digest size class.
-TEST(Blake2HashTest, EveryPathAgreesWithThePortableOne)
+// Every block edge and random splits: each instruction-set path other than
+// the portable one gives the portable path's digest, keyed or not, for every
+// digest size class.
+class Blake2FastPathTest : public testing::TestWithParam<TCpuPath> {};
+
+TEST_P(Blake2FastPathTest, AgreesWithThePortablePath)
 {
     const std::vector<std::function<Ref<IHash>()>> makers = {
         [] { return Ref<IHash>(new TBlake2B(BConfig(64), nullptr, true)); },
@@ -491,31 +488,27 @@ TEST(Blake2HashTest, EveryPathAgreesWithThePortableOne)
         [] { return Ref<IHash>(new TBlake2S(SConfig(16, Pattern(3)), nullptr, true)); },
     };
     const TBytes message = TestBytes(1200, 77);
+    SplitRandom random(3);
     for (const auto& make : makers) {
-        std::vector<std::string> portable;
-        {
-            ScopedAllow guard(0);
-            const Ref<IHash> hash = make();
-            for (int32_t length = 0; length <= 1100; length += 1 + length / 40)
-                portable.push_back(Hex(hash, TBytes::FromRange(message.Data(), length)));
-        }
-        for (const uint32_t path : kPaths) {
-            ScopedAllow guard(path);
-            const Ref<IHash> hash = make();
-            SplitRandom random(path + 3);
-            size_t k = 0;
-            for (int32_t length = 0; length <= 1100; length += 1 + length / 40, ++k) {
-                hash->Initialize();
-                for (int32_t index = 0; index < length;) {
-                    const auto piece = static_cast<int32_t>(std::min<uint32_t>(random.Below(300), length - index));
-                    hash->TransformBytes(message, index, piece);
-                    index += piece;
-                }
-                ASSERT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), portable[k])
-                    << hash->GetName() << " path " << path << " length " << length;
+        const Ref<IHash> portable = MakeOn({"portable", 0}, make);
+        const Ref<IHash> hash = MakeOn(GetParam(), make);
+        for (int32_t length = 0; length <= 1100; length += 1 + length / 40) {
+            const std::string expected = Hex(portable, TBytes::FromRange(message.Data(), length));
+            hash->Initialize();
+            for (int32_t index = 0; index < length;) {
+                const auto piece = static_cast<int32_t>(std::min<uint32_t>(random.Below(300), length - index));
+                hash->TransformBytes(message, index, piece);
+                index += piece;
             }
+            ASSERT_EQ(ToLowerHex(hash->TransformFinal()->GetBytes()), expected)
+                << hash->GetName() << " length " << length;
         }
     }
 }
+
+Ref<IHash> DefaultBlake2B() { return Ref<IHash>(new TBlake2B(BConfig(64), nullptr, true)); }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Blake2PathTest, testing::ValuesIn(CpuPathsOf(DefaultBlake2B)), CpuPathName);
+INSTANTIATE_TEST_SUITE_P(Paths, Blake2FastPathTest, testing::ValuesIn(FastCpuPathsOf(DefaultBlake2B)), CpuPathName);
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "hash/core/HkCpuFeatures.h"
+#include "hash/core/HkHash.h"
 #include "hash/extended/HkBlake3.h"
+#include "support/CpuPaths.h"
 #include "support/HashMakers.h"
-#include "support/KnownAnswers.h"
 #include "support/TestData.h"
 
 #include "support/ExpectRaises.h"
@@ -73,36 +73,23 @@ TEST(Blake3Test, TheOutputStreamEndsAt2To64Bytes)
         EXPECT_EQ(out[i], 0xAA) << i;
 }
 
-// Every instruction-set path against the published values, and against the
-// portable path on inputs of many chunks fed in uneven pieces, so that
-// every lane width and every level of parallel parents runs.
-class Blake3PathTest : public testing::TestWithParam<uint32_t> {};
+// Every instruction-set path other than the portable one against the
+// portable path on inputs of many chunks fed in uneven pieces, so that every
+// lane width and every level of parallel parents runs.
+class Blake3PathTest : public testing::TestWithParam<TCpuPath> {};
 
-TEST_P(Blake3PathTest, AgreesWithThePublishedValuesAndThePortablePath)
+TEST_P(Blake3PathTest, AgreesWithThePortablePath)
 {
-    std::vector<std::pair<int32_t, std::string>> expected;
     const std::vector<int32_t> lengths = {4 * 1024 + 1, 16 * 1024 - 1, 16 * 1024 + 1,   33 * 1024,
                                           64 * 1024,    65 * 1024 + 7, 200 * 1024 + 513};
+    SplitRandom random(3);
     for (const TBytes& key : {TBytes(), TestVectorKey()}) {
-        for (const int32_t length : lengths) {
-            HkCpuFeatures::ScopedAllow portable(0);
-            expected.emplace_back(length, Hex(MakeRef<TBlake3>(32, key), TestBytes(length, 21)));
-        }
-    }
-
-    HkCpuFeatures::ScopedAllow path(GetParam());
-    for (const std::string name : {"TBlake3_256", "TBlake3_256_Keyed"}) {
-        const Ref<IHash> hash = FindHashMaker(name)();
-        for (const KnownAnswer& answer : ReadKnownAnswers(name))
-            EXPECT_EQ(Hex(hash, answer.input), answer.digest) << name << " line " << answer.line;
-    }
-    SplitRandom random(GetParam() + 3);
-    size_t next = 0;
-    for (const TBytes& key : {TBytes(), TestVectorKey()}) {
-        const Ref<IHash> hash(new TBlake3(32, key));
+        const Ref<IHash> portable = MakeOn({"portable", 0}, [&] { return MakeRef<TBlake3>(32, key); });
+        const Ref<IHash> hash = MakeOn(GetParam(), [&] { return MakeRef<TBlake3>(32, key); });
+        ASSERT_EQ(HashProvider(hash), GetParam().provider);
         for (const int32_t length : lengths) {
             const TBytes data = TestBytes(length, 21);
-            const std::string& digest = expected[next++].second;
+            const std::string digest = Hex(portable, data);
             EXPECT_EQ(Hex(hash, data), digest) << length;
             hash->Initialize();
             for (int32_t index = 0; index < length;) {
@@ -116,19 +103,7 @@ TEST_P(Blake3PathTest, AgreesWithThePublishedValuesAndThePortablePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Blake3PathTest,
-                         testing::Values(0u, uint32_t{HkCpuFeatures::SSE41},
-                                         uint32_t{HkCpuFeatures::SSE41 | HkCpuFeatures::AVX2}, ~0u),
-                         [](const testing::TestParamInfo<uint32_t>& param) {
-                             switch (param.index) {
-                             case 0:
-                                 return std::string("Portable");
-                             case 1:
-                                 return std::string("SSE41");
-                             case 2:
-                                 return std::string("AVX2");
-                             default:
-                                 return std::string("All");
-                             }
-                         });
+                         testing::ValuesIn(FastCpuPathsOf([] { return Ref<IHash>(MakeRef<TBlake3>(32, TBytes())); })),
+                         CpuPathName);
 
 } // namespace

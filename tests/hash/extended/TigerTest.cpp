@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-QUARIX_REGISTER_HASH("TTiger_128", new TTiger_128());
-QUARIX_REGISTER_HASH("TTiger_160", new TTiger_160());
-QUARIX_REGISTER_HASH("TTiger_192", new TTiger_192());
-QUARIX_REGISTER_HASH("TTiger2_128", new TTiger2_128());
-QUARIX_REGISTER_HASH("TTiger2_160", new TTiger2_160());
-QUARIX_REGISTER_HASH("TTiger2_192", new TTiger2_192());
+QUARIX_REGISTER_HASH("TTiger_5_128", new TTiger_128());
+QUARIX_REGISTER_HASH("TTiger_5_160", new TTiger_160());
+QUARIX_REGISTER_HASH("TTiger_5_192", new TTiger_192());
+QUARIX_REGISTER_HASH("TTiger2_5_128", new TTiger2_128());
+QUARIX_REGISTER_HASH("TTiger2_5_160", new TTiger2_160());
+QUARIX_REGISTER_HASH("TTiger2_5_192", new TTiger2_192());
 
 namespace {
 
