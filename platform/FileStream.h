@@ -16,6 +16,10 @@ inline constexpr uint16_t fmShareExclusive = 0x0010; // nobody else may open the
 inline constexpr uint16_t fmShareDenyWrite = 0x0020; // others may read, not write
 inline constexpr uint16_t fmShareDenyRead = 0x0030; // others may write, not read
 inline constexpr uint16_t fmShareDenyNone = 0x0040; // others may do anything
+// Others may read, rename and delete, not write: a reader that lets another
+// writer put a new file in this one's place (the open stream keeps reading
+// the old one).
+inline constexpr uint16_t fmShareDenyWriteAllowDelete = 0x0050;
 inline constexpr uint16_t fmCreate = 0xFF00; // create or truncate, read and write
 
 class TFileStream : public TStream {

@@ -1,7 +1,9 @@
 // Questions about the file system, with UTF-8 paths.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // True when `fileName` names a file (links followed), not a folder.
 bool FileExists(const std::string& fileName);
@@ -21,7 +23,39 @@ std::string SystemErrorMessage(int32_t errorCode);
 // True when nothing is at `fileName` or a folder on its way is missing: the
 // one failure to open a file that means "there is no such file".
 bool FileIsMissing(const std::string& fileName);
-// Puts `source` in the place of `target` in one step, so that `target` is
-// either the old file or the new one, never a part of either; the move is
-// on disk before it returns. False when it could not be done.
-bool MoveFileOver(const std::string& source, const std::string& target);
+// What a writer needs to know of the file at a name before it puts new
+// content there.
+struct TFileFacts {
+    bool exists = false;
+    // The read-only attribute; on POSIX no write permission for anybody, or
+    // none for this user.
+    bool readOnly = false;
+    // A new file in its place would lose what this one has: a second name
+    // (a hard link shares the data, not the name) or, on POSIX, an owner or
+    // group this user cannot give a new file.
+    bool keepInPlace = false;
+    // The file the name leads to, symbolic links followed; the name itself
+    // when nothing is there.
+    std::string resolvedName;
+};
+// False when something is at `fileName` that cannot be asked (a folder, a
+// file the user may not see): no write should try it.
+bool QueryFileFacts(const std::string& fileName, TFileFacts& facts);
+
+// The outcome of one try to put content into a file: `busy` when another
+// program has the file open for the moment (Windows refuses a write or a
+// replace then), worth a second try.
+enum class TFileWrite { done, busy, failed };
+
+// Writes `content` into the existing file itself (the same file, its names,
+// attributes and security kept) and puts it on the disk.
+TFileWrite OverwriteFile(const std::string& fileName, std::string_view content);
+// Puts the file `replacement`, which lies in the folder of `target`, in the
+// place of `target` in one step, so that `target` is either the old file or
+// the new one, never a part of either. The new file takes over the old one's
+// attributes, security and streams (on POSIX its permissions and owner); a
+// missing `target` is created. Once done, `replacement` is gone.
+TFileWrite ReplaceFileWith(const std::string& target, const std::string& replacement);
+
+// Seconds since the file was last written; negative when that is unknown.
+int64_t SecondsSinceWritten(const std::string& fileName);

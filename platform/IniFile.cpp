@@ -3,18 +3,61 @@
 #include "platform/AsciiText.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderEntries.h"
 #include "platform/Format.h"
 #include "platform/Unicode.h"
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+// Another program that has the file open for a moment (a second copy of
+// this program closing at the same time, a virus scanner, an indexer) makes
+// Windows refuse an open or a replace; it is tried again for a while.
+constexpr auto kRetryFor = std::chrono::milliseconds(1000);
+constexpr auto kRetryStep = std::chrono::milliseconds(50);
+
+// Temporary files of a write that was killed half-way are removed by a
+// later write once they are this old; a younger one may be another copy's
+// write under way.
+constexpr int64_t kStaleAfterSeconds = 10 * 60;
+
+// Tries `attempt` until it is no longer busy or the time is up.
+TFileWrite Retried(const std::function<TFileWrite()>& attempt)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + kRetryFor;
+    for (;;) {
+        const TFileWrite outcome = attempt();
+        if (outcome != TFileWrite::busy || std::chrono::steady_clock::now() >= giveUp)
+            return outcome;
+        std::this_thread::sleep_for(kRetryStep);
+    }
+}
+
+// The reader lets others read, and lets another copy's write replace the
+// file meanwhile; a writer of the file itself waits until it is done.
+std::unique_ptr<TFileStream> OpenForReading(const std::string& fileName)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + kRetryFor;
+    for (;;) {
+        try {
+            return std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWriteAllowDelete);
+        } catch (const EFOpenError&) {
+            if (FileIsMissing(fileName) || std::chrono::steady_clock::now() >= giveUp)
+                throw;
+        }
+        std::this_thread::sleep_for(kRetryStep);
+    }
+}
 
 // The file's bytes; a missing file has none. Any other failure (a file
 // another program holds, one the user may not read) raises: reading it as
@@ -23,7 +66,7 @@ std::string ReadWholeFile(const std::string& fileName)
 {
     std::unique_ptr<TFileStream> stream;
     try {
-        stream = std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite);
+        stream = OpenForReading(fileName);
     } catch (const EFOpenError&) {
         if (FileIsMissing(fileName))
             return std::string();
@@ -36,17 +79,36 @@ std::string ReadWholeFile(const std::string& fileName)
     return content;
 }
 
-// The text of UTF-16LE bytes (after their mark) as UTF-8.
-std::string Utf16LittleEndianText(std::string_view bytes)
+// The text of UTF-16 bytes (after their mark) as UTF-8.
+std::string Utf16Text(std::string_view bytes, bool bigEndian)
 {
     std::u16string units(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < units.size(); ++i)
-        units[i] =
-            static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    for (size_t i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<uint8_t>(bytes[2 * i]);
+        const auto second = static_cast<uint8_t>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
+    }
     return Utf16ToUtf8(units);
 }
 
-// A name beside `fileName` that no other writer uses at the same time.
+// The file's text as UTF-8, with the UTF-8 mark when it had a mark of any
+// kind. Windows editors save "Unicode" as UTF-16 with its mark; such a file
+// is read as such (and written back as UTF-8). Text holding NUL bytes is
+// no text this reader knows (UTF-16 without its mark, a binary file):
+// reading it as UTF-8 would give garbage that the next write keeps.
+std::string TextOf(const std::string& fileName, std::string bytes)
+{
+    const std::string_view view = bytes;
+    if (view.starts_with(kUtf16LittleEndianMark) || view.starts_with(kUtf16BigEndianMark))
+        return std::string(kByteOrderMark) + Utf16Text(view.substr(2), view.starts_with(kUtf16BigEndianMark));
+    if (view.find('\0') != std::string_view::npos)
+        throw EReadError(Format(SReadErrorEx, {fileName, SIniFileNotText}));
+    return bytes;
+}
+
+// The name of this write's temporary file beside `fileName`, one that no
+// other writer uses at the same time: `fileName` + "." + 20 hexadecimal
+// digits + ".tmp".
 std::string TemporaryNameBeside(const std::string& fileName)
 {
     static uint32_t counter = 0;
@@ -55,6 +117,19 @@ std::string TemporaryNameBeside(const std::string& fileName)
     std::snprintf(suffix, sizeof suffix, ".%016llx%04x.tmp", static_cast<unsigned long long>(ticks),
                   static_cast<unsigned>(++counter & 0xFFFF));
     return fileName + suffix;
+}
+
+// True when `name` is one of TemporaryNameBeside's names for `baseName`.
+bool IsTemporaryNameOf(std::string_view name, std::string_view baseName)
+{
+    constexpr size_t kDigits = 20;
+    constexpr std::string_view kTail = ".tmp";
+    if (name.size() != baseName.size() + 1 + kDigits + kTail.size() ||
+        !SameTextAscii(name.substr(0, baseName.size()), baseName) || name[baseName.size()] != '.' ||
+        !SameTextAscii(name.substr(name.size() - kTail.size()), kTail))
+        return false;
+    const std::string_view digits = name.substr(baseName.size() + 1, kDigits);
+    return digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
 }
 
 std::vector<std::string> SplitLines(std::string_view text)
@@ -121,15 +196,61 @@ std::string FolderOf(const std::string& fileName)
     return cut == std::string::npos ? std::string() : fileName.substr(0, cut);
 }
 
+std::string NameOf(const std::string& fileName)
+{
+    const size_t cut = fileName.find_last_of("\\/");
+    return cut == std::string::npos ? fileName : fileName.substr(cut + 1);
+}
+
+// What the killed writes of this file left beside it, once old enough.
+void RemoveStaleTemporaries(const std::string& fileName)
+{
+    const std::string folder = FolderOf(fileName);
+    const std::string baseName = NameOf(fileName);
+    const std::string prefix = folder.empty() ? std::string() : folder + fileName[folder.size()];
+    for (const TFolderEntry& entry : FindFolderEntries(folder.empty() ? "." : folder, baseName + ".*.tmp")) {
+        const std::string path = prefix + entry.name;
+        if ((entry.attributes & faDirectory) == 0 && IsTemporaryNameOf(entry.name, baseName) &&
+            SecondsSinceWritten(path) >= kStaleAfterSeconds)
+            RemoveFile(path);
+    }
+}
+
+// Puts `content` into the file `facts` tell of; false when it cannot.
+bool PutContent(const TFileFacts& facts, const std::string& content)
+{
+    const std::string& target = facts.resolvedName;
+    const auto inPlace = [&] { return OverwriteFile(target, content); };
+    // A new file in the place of one with a second name would leave that
+    // name with the old data; this one is written where it is.
+    if (facts.exists && facts.keepInPlace)
+        return Retried(inPlace) == TFileWrite::done;
+    // The new text goes to a file of its own first, which then takes the old
+    // file's place: a full disk or a crash leaves the old file whole.
+    const std::string temporary = TemporaryNameBeside(target);
+    try {
+        TFileStream stream(temporary, fmCreate);
+        stream.WriteBuffer(content.data(), static_cast<int32_t>(content.size()));
+        stream.FlushToDisk();
+    } catch (const EFCreateError&) {
+        // A folder that takes no new files (a locked-down program folder)
+        // may still let its settings file be written.
+        return facts.exists && Retried(inPlace) == TFileWrite::done;
+    } catch (const EStreamError&) {
+        RemoveFile(temporary);
+        return false;
+    }
+    if (Retried([&] { return ReplaceFileWith(target, temporary); }) == TFileWrite::done)
+        return true;
+    RemoveFile(temporary);
+    return false;
+}
+
 } // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName))
 {
-    std::string text = ReadWholeFile(fileName_);
-    // Windows editors save "Unicode" as UTF-16LE with its mark; it is read as
-    // such and written back as UTF-8 with the UTF-8 mark.
-    if (std::string_view(text).starts_with(kUtf16LittleEndianMark))
-        text = std::string(kByteOrderMark) + Utf16LittleEndianText(std::string_view(text).substr(2));
+    const std::string text = TextOf(fileName_, ReadWholeFile(fileName_));
     std::string_view content = text;
     if (content.starts_with(kByteOrderMark)) {
         byteOrderMark_ = true;
@@ -233,19 +354,9 @@ void TIniFile::Save() const
     std::string content = byteOrderMark_ ? std::string(kByteOrderMark) : std::string();
     for (const std::string& line : lines_)
         content.append(line).append("\r\n");
-    // The new text goes to a file of its own first, which then takes the old
-    // file's place: a full disk or a crash leaves the old file whole.
-    const std::string temporary = TemporaryNameBeside(fileName_);
-    try {
-        TFileStream stream(temporary, fmCreate);
-        stream.WriteBuffer(content.data(), static_cast<int32_t>(content.size()));
-        stream.FlushToDisk();
-    } catch (const EStreamError&) {
-        RemoveFile(temporary);
+    // A read-only file is the user's word that it stays as it is.
+    TFileFacts facts;
+    if (!QueryFileFacts(fileName_, facts) || facts.readOnly || !PutContent(facts, content))
         throw EIniFileException(Format(SIniFileWriteError, {fileName_}));
-    }
-    if (!MoveFileOver(temporary, fileName_)) {
-        RemoveFile(temporary);
-        throw EIniFileException(Format(SIniFileWriteError, {fileName_}));
-    }
+    RemoveStaleTemporaries(facts.resolvedName);
 }

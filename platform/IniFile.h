@@ -1,11 +1,18 @@
 // The ini-file reader and writer of the settings and language files: UTF-8
-// text (a byte-order mark is accepted) or UTF-16LE with its mark,
-// "[Section]" headers and "key=value" lines, sections and keys compared
-// ignoring ASCII case, a value enclosed in matching quotes read without them.
-// The file is read once when the object is created; every write puts the
-// whole file (as UTF-8) on disk before it returns, through a new file that
-// replaces the old one in one step, and creates missing folders. Lines it
-// does not touch stay as they were.
+// text (a byte-order mark is accepted) or UTF-16 with its mark (either byte
+// order), "[Section]" headers and "key=value" lines, sections and keys
+// compared ignoring ASCII case, a value enclosed in matching quotes read
+// without them. The file is read once when the object is created; every
+// write puts the whole file (as UTF-8) on disk before it returns and creates
+// missing folders. Lines it does not touch stay as they were.
+//
+// A write goes to a new file beside the file (beside the target of a
+// symbolic link), which then takes the old one's place in one step and
+// keeps its attributes. A file with a second name (a hard link), or one in
+// a folder that takes no new files, is written in place instead. A
+// read-only file is not written. Another program that has the file open
+// for a moment is waited for, up to a second. Temporary files that killed
+// writes left beside the file are removed by a later write.
 #pragma once
 
 #include "platform/Exception.h"
@@ -21,12 +28,15 @@ public:
 };
 
 inline constexpr const char* SIniFileWriteError = "Unable to write to %s";
+// The reason a file that is no text this reader knows cannot be read.
+inline constexpr const char* SIniFileNotText = "The file holds NUL bytes but no UTF-16 byte-order mark.";
 
 class TIniFile {
 public:
     // A missing file reads as empty: every read yields its default. A file
     // that exists but cannot be read raises the file stream's error
-    // (EFOpenError, EReadError), so nothing is ever written over it.
+    // (EFOpenError, EReadError), so nothing is ever written over it; so does
+    // one holding NUL bytes without a UTF-16 mark (EReadError).
     explicit TIniFile(std::string fileName);
 
     const std::string& FileName() const { return fileName_; }
@@ -36,7 +46,8 @@ public:
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-    // Raise EIniFileException when the file or its folder cannot be written.
+    // Raise EIniFileException when the file or its folder cannot be written,
+    // or the file is read-only.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     // Written as "1" and "0".

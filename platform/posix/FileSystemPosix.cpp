@@ -1,8 +1,10 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +59,88 @@ bool FileIsMissing(const std::string& fileName)
     return ::stat(fileName.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-bool MoveFileOver(const std::string& source, const std::string& target)
+namespace {
+
+// A file written to the end, or false.
+bool WriteAll(int fd, std::string_view content)
 {
-    return std::rename(source.c_str(), target.c_str()) == 0;
+    for (size_t done = 0; done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A rename is on the disk once its folder is.
+void FlushFolderOf(const std::string& fileName)
+{
+    const size_t cut = fileName.rfind('/');
+    const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : fileName.substr(0, cut);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool QueryFileFacts(const std::string& fileName, TFileFacts& facts)
+{
+    facts = TFileFacts();
+    facts.resolvedName = fileName;
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    if (!S_ISREG(info.st_mode))
+        return false;
+    facts.exists = true;
+    facts.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(fileName.c_str(), W_OK) != 0;
+    // Only root may give a new file another owner or any group.
+    const bool othersFile = info.st_uid != ::geteuid() || info.st_gid != ::getegid();
+    facts.keepInPlace = info.st_nlink > 1 || (othersFile && ::geteuid() != 0);
+    if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
+        facts.resolvedName = resolved;
+        std::free(resolved);
+    }
+    return true;
+}
+
+TFileWrite OverwriteFile(const std::string& fileName, std::string_view content)
+{
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ETXTBSY || errno == EBUSY ? TFileWrite::busy : TFileWrite::failed;
+    const bool ok =
+        WriteAll(fd, content) && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok ? TFileWrite::done : TFileWrite::failed;
+}
+
+TFileWrite ReplaceFileWith(const std::string& target, const std::string& replacement)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0) {
+        // The permissions and (for root) the owner and group of the old file.
+        if (::chmod(replacement.c_str(), info.st_mode & 07777) != 0)
+            return TFileWrite::failed;
+        if (::geteuid() == 0 && ::chown(replacement.c_str(), info.st_uid, info.st_gid) != 0)
+            return TFileWrite::failed;
+    }
+    if (::rename(replacement.c_str(), target.c_str()) != 0)
+        return errno == EBUSY || errno == ETXTBSY ? TFileWrite::busy : TFileWrite::failed;
+    FlushFolderOf(target);
+    return TFileWrite::done;
+}
+
+int64_t SecondsSinceWritten(const std::string& fileName)
+{
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0)
+        return -1;
+    return static_cast<int64_t>(std::time(nullptr)) - static_cast<int64_t>(info.st_mtime);
 }

@@ -23,6 +23,8 @@ DWORD ShareFlags(uint16_t mode)
         return FILE_SHARE_WRITE;
     case fmShareDenyNone:
         return FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    case fmShareDenyWriteAllowDelete:
+        return FILE_SHARE_READ | FILE_SHARE_DELETE;
     default:
         return FILE_SHARE_READ | FILE_SHARE_WRITE; // compatibility mode
     }

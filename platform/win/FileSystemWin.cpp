@@ -4,6 +4,8 @@
 #include "platform/win/LongPath.h"
 #include "platform/win/WinApi.h"
 
+#include <algorithm>
+
 namespace {
 
 // Follows a link to its target: the attributes of a reparse point are those
@@ -18,6 +20,12 @@ bool LinkTargetIsFile(const std::wstring& path)
     const bool ok = GetFileInformationByHandle(h, &info) != 0;
     CloseHandle(h);
     return ok && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The errors that mean "there is no such file".
+bool IsMissingError(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
 }
 
 } // namespace
@@ -96,12 +104,165 @@ bool FileIsMissing(const std::string& fileName)
 {
     if (GetFileAttributesW(ToLongPath(fileName).c_str()) != INVALID_FILE_ATTRIBUTES)
         return false;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
+    return IsMissingError(GetLastError());
 }
 
-bool MoveFileOver(const std::string& source, const std::string& target)
+namespace {
+
+// Failures that another program causes while it has the file open for a
+// moment (a second copy of this program, a virus scanner, an indexer): a
+// share mode that refuses this access, a file another handle keeps from
+// being replaced ("access denied", "unable to remove the replaced file").
+TFileWrite Outcome(DWORD error)
 {
-    return MoveFileExW(ToLongPath(source).c_str(), ToLongPath(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_USER_MAPPED_FILE:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        return TFileWrite::busy;
+    default:
+        return TFileWrite::failed;
+    }
+}
+
+// "\\?\C:\x" as "C:\x", "\\?\UNC\server\share\x" as "\\server\share\x".
+std::wstring WithoutLongPrefix(const std::wstring& path)
+{
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        return L"\\\\" + path.substr(8);
+    if (path.rfind(L"\\\\?\\", 0) == 0)
+        return path.substr(4);
+    return path;
+}
+
+// The path of the file `file` is open on, links and junctions resolved.
+bool FinalPath(HANDLE file, std::wstring& path)
+{
+    const DWORD needed = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (needed == 0)
+        return false;
+    std::wstring buffer(needed, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(file, buffer.data(), needed, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= needed)
+        return false;
+    buffer.resize(length);
+    path = WithoutLongPrefix(buffer);
+    return true;
+}
+
+// Wine's ReplaceFileW is two moves: the old file aside, then the new one in
+// its place. In between there is no file (another copy reads it as missing
+// and writes defaults over everything), and a refused first move leaves an
+// empty "rfc*.tmp" file behind. Its MoveFileExW is one rename, as wanted.
+bool ReplaceIsTwoMoves()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// What a file that takes another's place must carry so that nothing seems
+// changed but its content. Windows' ReplaceFileW keeps these itself, wine's
+// does not; a written file is due for backup, as any write makes it.
+DWORD AttributesToKeep(DWORD old)
+{
+    return (old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)) |
+           FILE_ATTRIBUTE_ARCHIVE;
+}
+
+} // namespace
+
+bool QueryFileFacts(const std::string& fileName, TFileFacts& facts)
+{
+    facts = TFileFacts();
+    facts.resolvedName = fileName;
+    // Attributes only: no share mode of another program stands in the way.
+    const HANDLE file =
+        CreateFileW(ToLongPath(fileName).c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return IsMissingError(GetLastError());
+    BY_HANDLE_FILE_INFORMATION info;
+    std::wstring resolved;
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    const bool found = known && FinalPath(file, resolved);
+    CloseHandle(file);
+    if (!known)
+        return false;
+    facts.exists = true;
+    facts.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts.keepInPlace = info.nNumberOfLinks > 1;
+    if (found)
+        facts.resolvedName = WideToUtf8(resolved);
+    return true;
+}
+
+TFileWrite OverwriteFile(const std::string& fileName, std::string_view content)
+{
+    // Others may go on reading; a reader that lets nobody write (this
+    // program's own) makes the open busy until it is done.
+    const HANDLE file = CreateFileW(ToLongPath(fileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return Outcome(GetLastError());
+    bool ok = true;
+    for (size_t done = 0; ok && done < content.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 30));
+        DWORD written = 0;
+        ok = WriteFile(file, content.data() + done, chunk, &written, nullptr) != 0 && written == chunk;
+        done += written;
+    }
+    ok = ok && SetEndOfFile(file) && FlushFileBuffers(file);
+    CloseHandle(file);
+    return ok ? TFileWrite::done : TFileWrite::failed;
+}
+
+TFileWrite ReplaceFileWith(const std::string& target, const std::string& replacement)
+{
+    const std::wstring to = ToLongPath(target);
+    const std::wstring from = ToLongPath(replacement);
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (!IsMissingError(error))
+            return Outcome(error);
+        // A file made meanwhile by someone else is not overwritten unseen:
+        // the next try replaces it as a file that is there.
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+            return TFileWrite::done;
+        const DWORD moveError = GetLastError();
+        return moveError == ERROR_ALREADY_EXISTS || moveError == ERROR_FILE_EXISTS ? TFileWrite::busy
+                                                                                   : Outcome(moveError);
+    }
+    SetFileAttributesW(from.c_str(), AttributesToKeep(attributes));
+    if (ReplaceIsTwoMoves())
+        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? TFileWrite::done
+                   : Outcome(GetLastError());
+    // ReplaceFileW keeps the old file's security, streams, creation time and
+    // short name. Where they cannot be merged (a file system without them)
+    // the content still counts.
+    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return TFileWrite::done;
+    const DWORD error = GetLastError();
+    // The old file was moved aside but the new one not into its place.
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
+        MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return TFileWrite::done;
+    return Outcome(error);
+}
+
+int64_t SecondsSinceWritten(const std::string& fileName)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(ToLongPath(fileName).c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<int64_t>((uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime);
+    };
+    return (ticks(now) - ticks(data.ftLastWriteTime)) / 10000000; // 100 ns ticks
 }

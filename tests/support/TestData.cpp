@@ -53,6 +53,20 @@ TBytes BytesOf(const std::string& text)
     return TBytes::FromRange(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
 }
 
+std::string Utf16FileBytes(std::u16string_view text, bool bigEndian, bool withMark)
+{
+    std::string bytes;
+    const auto put = [&](char16_t unit) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes.append(1, bigEndian ? high : low).append(1, bigEndian ? low : high);
+    };
+    if (withMark)
+        put(u'\uFEFF');
+    for (const char16_t unit : text)
+        put(unit);
+    return bytes;
+}
+
 uint32_t SplitRandom::Below(uint32_t bound)
 {
     state_ ^= state_ >> 12;

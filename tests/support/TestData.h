@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 // `length` bytes from a fixed generator; the same seed gives the same bytes.
 TBytes TestBytes(int32_t length, uint32_t seed = 1);
 TBytes HexToBytes(const std::string& hex);
 std::string ToLowerHex(const TBytes& bytes);
 TBytes BytesOf(const std::string& text);
+// `text` as the bytes of a UTF-16 file: little- or big-endian, after its
+// byte-order mark (FF FE, FE FF) unless `withMark` is false.
+std::string Utf16FileBytes(std::u16string_view text, bool bigEndian = false, bool withMark = true);
 
 // A small reproducible random source for split points.
 class SplitRandom {

@@ -38,6 +38,7 @@ finish() {
         kill "$quarix_pid" 2>/dev/null
     fi
     wine reg delete 'HKCR\*\shell\QUARIX' /f </dev/null >/dev/null 2>&1
+    chattr -i "$prog" 2>/dev/null
     rm -rf "$work"
 }
 trap finish EXIT
@@ -555,6 +556,23 @@ settings_unwritable_at_close)
     fi
     release_file
     cmp -s "$work/original.ini" "$prog/quarix.ini" && echo "ok: the file is whole" || fail "the file changed"
+    ;;
+settings_folder_locked)
+    # A locked-down program folder: its quarix.ini may be written, but no new
+    # file be made beside it. The Linux immutable flag does that to a folder
+    # under wine (it needs root and a file system that has it, as ext4).
+    printf '[HASH]\r\nSelect=12\r\n' >"$prog/quarix.ini"
+    start_quarix
+    centred=$(pos)
+    chattr +i "$prog" || fail "the folder cannot be locked here"
+    touch "$prog/probe" 2>/dev/null && fail "the locked folder takes new files"
+    drv select "$MAIN" ComboBox 1 9 >/dev/null
+    no_box "a pick in the locked folder is stored without a word"
+    expect "the pick is stored" 9 "$(ini_value HASH Select)"
+    stop_quarix
+    expect "closing stores the position" "$centred" "$(ini_value POSITION left) $(ini_value POSITION TOP)"
+    chattr -i "$prog"
+    expect "nothing else in the folder" "QUARIX.exe lang quarix.ini" "$(LC_ALL=C ls -A "$prog" | tr '\n' ' ' | sed 's/ $//')"
     ;;
 end_session)
     start_quarix

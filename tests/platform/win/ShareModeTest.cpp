@@ -7,48 +7,14 @@
 #include "platform/FileSystem.h"
 #include "platform/Unicode.h"
 #include "platform/win/WinApi.h"
+#include "support/HolderProcess.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
-
-std::wstring HolderProgram()
-{
-    wchar_t self[32768];
-    const DWORD n = GetModuleFileNameW(nullptr, self, 32768);
-    std::wstring path(self, n);
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"quarix_file_holder.exe";
-}
-
-// Starts the holder; returns its process handle, or null if it did not
-// start. Under load wine now and then refuses to start a process with an
-// internal error that a second try does not meet.
-HANDLE StartHolder(const std::wstring& mode, const std::string& file)
-{
-    std::wstring command = L"\"" + HolderProgram() + L"\" " + mode + L" \"" + Utf8ToWide(file) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    for (int32_t attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0)
-            Sleep(200);
-        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-            CloseHandle(process.hThread);
-            return process.hProcess;
-        }
-    }
-    return nullptr;
-}
-
-DWORD WaitForExit(HANDLE process)
-{
-    WaitForSingleObject(process, 30000);
-    DWORD code = 0;
-    GetExitCodeProcess(process, &code);
-    CloseHandle(process);
-    return code;
-}
 
 TEST(ShareModeTest, AFileAnotherProcessWritesCannotBeHashed)
 {
@@ -56,9 +22,7 @@ TEST(ShareModeTest, AFileAnotherProcessWritesCannotBeHashed)
     const std::string file = folder.WriteFile("busy \xC3\xA4.bin", TestBytes(100));
     const HANDLE holder = StartHolder(L"hold", file);
     ASSERT_NE(holder, nullptr);
-    for (int32_t i = 0; i < 400 && !FileExists(file + ".ready"); ++i)
-        Sleep(25);
-    ASSERT_TRUE(FileExists(file + ".ready"));
+    ASSERT_TRUE(WaitForFile(file + ".ready"));
     try {
         MakeRef<TMD5>()->ComputeFile(file, 0, -1);
         ADD_FAILURE() << "no exception";
@@ -83,6 +47,28 @@ TEST(ShareModeTest, WhileTheLibraryReadsOthersMayReadButNotWrite)
     EXPECT_EQ(WaitForExit(writer), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     TFileStream secondReader(file, fmOpenRead | fmShareDenyWrite);
     EXPECT_EQ(secondReader.GetSize(), 10);
+}
+
+TEST(ShareModeTest, AReaderThatAllowsDeleteLetsTheFileBeReplacedNotWritten)
+{
+    // The settings reader: another copy of the program may put a new file in
+    // this one's place meanwhile, and the reader goes on with the old one.
+    TempFolder folder;
+    const std::string file = folder.WriteFile("quarix.ini", BytesOf("old"));
+    const std::string aside = folder.File("aside.ini");
+    for (const uint16_t share : {fmShareDenyWrite, fmShareDenyWriteAllowDelete}) {
+        SCOPED_TRACE(share);
+        TFileStream reading(file, fmOpenRead | share);
+        EXPECT_THROW(TFileStream(file, fmOpenWrite | fmShareDenyNone), EFOpenError);
+        const bool moved = MoveFileExW(PathFromUtf8(file).c_str(), PathFromUtf8(aside).c_str(), 0) != 0;
+        EXPECT_EQ(moved, share == fmShareDenyWriteAllowDelete);
+        if (moved) {
+            ASSERT_TRUE(MoveFileExW(PathFromUtf8(aside).c_str(), PathFromUtf8(file).c_str(), 0));
+            char bytes[8] = {};
+            EXPECT_EQ(reading.Read(bytes, sizeof bytes), 3);
+            EXPECT_EQ(std::string(bytes), "old");
+        }
+    }
 }
 
 TEST(ShareModeTest, AnExclusiveOpenAdmitsNobodyElse)
