@@ -103,8 +103,7 @@ TEST(ConvertersTest, HexTextOfMoreBytesThanACharacterArrayHoldsIsRefused)
 TEST(ConvertersTest, TextWhoseBytesExceedAByteArrayIsRefused)
 {
     if constexpr (sizeof(void*) < 8)
-        GTEST_SKIP()
-            << "needs a block of 1 GiB and one of 2 GiB, more address space than a 32-bit process can count on";
+        GTEST_SKIP() << "a text of 2^30 + 1 characters is more than a std::string holds in a 32-bit process";
 #if defined(__SANITIZE_ADDRESS__)
     // Decoding 2^30 characters takes minutes under the sanitizers; the Windows
     // builds run it.
