@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds all three builds and runs every test: natively (with AddressSanitizer
-# and UndefinedBehaviorSanitizer), then the Windows x86-64 and 32-bit builds
-# under wine in a headless X server, and the static checks of both programs.
-# Where this machine cannot start 32-bit programs (or QUARIX_NO_32BIT=1), the
-# 32-bit build is built and checked but its tests are counted as skipped.
+# Builds every build and runs every test: natively (with AddressSanitizer and
+# UndefinedBehaviorSanitizer), the native 32-bit build (directly, or under
+# qemu-i386 where the kernel refuses 32-bit processes), then the Windows x86-64
+# and 32-bit builds under wine in a headless X server, and the static checks of
+# both programs. Where this machine cannot start 32-bit programs (or
+# QUARIX_NO_32BIT=1), the 32-bit Windows build is built and checked but its
+# tests are counted as skipped.
 # Ends with "N passed, N failed, N skipped".
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,7 +16,7 @@ bash scripts/install-deps.sh || { echo "installing the build packages failed"; e
 source scripts/wine-env.sh
 quarix_probe_32bit
 
-presets=(linux win64 win32)
+presets=(linux linux32 win64 win32)
 for preset in "${presets[@]}"; do
     echo "=== build $preset"
     mkdir -p build
@@ -53,10 +55,26 @@ for preset in "${presets[@]}"; do
         continue
     fi
     echo "=== test $preset"
+    if [ "$preset" = linux32 ]; then
+        # The configuration asked the machine how its 32-bit programs run.
+        runner=$(sed -nE 's/^QUARIX_LINUX32_RUNNER:[A-Z]+=//p' build/linux32/CMakeCache.txt)
+        why=$(sed -nE 's/^QUARIX_LINUX32_WHY:[A-Z]+=//p' build/linux32/CMakeCache.txt)
+        case "$runner" in
+        direct) echo "linux32 runs directly: $why" ;;
+        qemu) echo "linux32 runs under qemu-i386 -cpu max: $why" ;;
+        *)
+            echo "linux32 cannot run here: ${why:-its configuration found no way to run a 32-bit program}"
+            failed=$((failed + 1))
+            continue
+            ;;
+        esac
+    fi
     log=$(mktemp)
     ctest --preset "$preset" 2>&1 | tee "$log"
     status=${PIPESTATUS[0]}
     line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
+    # Skipped and disabled tests are listed under "The following tests did not run:".
+    not_run=$(grep -cE '^[[:space:]]*[0-9]+ - .*\((Skipped|Disabled)\)$' "$log")
     rm -f "$log"
     if [ -z "$line" ]; then
         echo "ctest for $preset printed no summary"
@@ -65,15 +83,16 @@ for preset in "${presets[@]}"; do
     fi
     total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
     bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
-    passed=$((passed + total - bad))
+    passed=$((passed + total - bad - not_run))
     failed=$((failed + bad))
+    skipped=$((skipped + not_run))
     if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then
         failed=$((failed + 1))
     fi
 done
 
 if [ "$QUARIX_32BIT_RUNS" != yes ]; then
-    echo "The 32-bit tests were not run: $QUARIX_32BIT_WHY; the 32-bit build was built with warnings as errors and its program checked, not run."
+    echo "The 32-bit Windows tests were not run: $QUARIX_32BIT_WHY; the 32-bit Windows build was built with warnings as errors and its program checked, not run."
 fi
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

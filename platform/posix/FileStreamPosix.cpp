@@ -10,6 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Positions and sizes beyond 2 GiB, and the 64-bit inode numbers that stat
+// reports, need the large-file interface in a 32-bit build too (the build
+// defines _FILE_OFFSET_BITS=64).
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "the POSIX layer needs 64-bit file offsets");
+
 struct TFileStream::Handle {
     int fd = -1;
 };

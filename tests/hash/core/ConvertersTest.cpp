@@ -87,11 +87,10 @@ TEST(ConvertersTest, DashedHexRefusesARangeOutsideTheArray)
 }
 
 // Three characters per byte: beyond INT32_MAX / 3 bytes the text has no room in
-// a character array, and the library says so instead of overflowing.
+// a character array, and the library says so instead of overflowing (in a
+// 32-bit build too, where three times the length still fits in a size_t).
 TEST(ConvertersTest, HexTextOfMoreBytesThanACharacterArrayHoldsIsRefused)
 {
-    if constexpr (sizeof(void*) < 8)
-        GTEST_SKIP() << "needs more address space than a 32-bit process has";
     const TBytes huge(INT32_MAX / 3 + 1);
     const std::string message = "The hexadecimal text of 715827883 bytes would exceed 2147483647 characters";
     ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { BytesToDashedHex(huge); }, message);
@@ -104,7 +103,7 @@ TEST(ConvertersTest, HexTextOfMoreBytesThanACharacterArrayHoldsIsRefused)
 TEST(ConvertersTest, TextWhoseBytesExceedAByteArrayIsRefused)
 {
     if constexpr (sizeof(void*) < 8)
-        GTEST_SKIP() << "needs more address space than a 32-bit process has";
+        GTEST_SKIP() << "a text of 2^30 + 1 characters is more than a std::string holds in a 32-bit process";
 #if defined(__SANITIZE_ADDRESS__)
     // Decoding 2^30 characters takes minutes under the sanitizers; the Windows
     // builds run it.
