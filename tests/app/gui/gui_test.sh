@@ -549,6 +549,31 @@ end_session)
     expect "the session's end stores the position" "$centred" "$(ini_value POSITION left) $(ini_value POSITION TOP)"
     stop_quarix
     ;;
+nested_error_boxes)
+    # Another program reads the settings file and lets nobody write it: a
+    # pick fails in the error box, and while that box is up the session's
+    # end fails in a second one above it.
+    start_quarix
+    hold_file "$prog/quarix.ini" reader
+    drv select "$MAIN" ComboBox 1 9 >/dev/null
+    drv find "$BOX" >/dev/null || fail "no error box for the pick"
+    expect "the window lets the session end" 1 "$(drv endsession "$MAIN")"
+    for box in "the session's end" "the pick"; do
+        text=$(drv msgtext "$BOX")
+        [[ "$text" == "Unable to write to "*"quarix.ini" ]] && echo "ok: $box: its error" || fail "$box: [$text]"
+        expect "$box: its Abort button" "&Abort" "$(drv text "$BOX" Button 2)"
+        drv press "$BOX" OK >/dev/null || fail "$box: OK does not close the box"
+    done
+    drv waitgone "$BOX" >/dev/null || fail "an error box stays"
+    release_file
+    # The boxes took their Abort buttons with them: the file dialog's Cancel cancels.
+    click 1
+    expect "the file dialog's Cancel" "Cancel" "$(drv text "$BOX" Button 3)"
+    drv press "$BOX" CANCEL >/dev/null || fail "the file dialog has no Cancel button"
+    drv waitgone "$BOX" >/dev/null || fail "the file dialog stays"
+    expect "cancelled: Datei unchanged" "" "$(datei)"
+    stop_quarix
+    ;;
 prefix_labels)
     tom="$work/Tom & Jerry.avi"
     printf 'abc' >"$tom"
