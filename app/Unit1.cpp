@@ -122,7 +122,9 @@ void TForm1::Button2Click(tk::TControl*)
 {
     hashin.Clear();
     const std::string fileName = Datei.Text();
-    if (!FileExists(fileName))
+    // A device or a pipe is no missing file: the calculation's open says
+    // what it is.
+    if (!FileExists(fileName) && !IsDeviceOrPipe(fileName))
         return;
     Label3.SetCaption("Please wait...");
     Repaint();

@@ -574,6 +574,30 @@ nested_error_boxes)
     expect "cancelled: Datei unchanged" "" "$(datei)"
     stop_quarix
     ;;
+device_files)
+    # Devices and a pipe where a file is expected: each is named in an error
+    # at once; none is read (a read of a port or a pipe may never end).
+    mkfifo "$work/fifo"
+    FIFO=$(winpath "$work/fifo")
+    start_quarix
+    for name in NUL COM1 AUX CON "$FIFO"; do
+        drv settext "$MAIN" Edit 1 "$name" >/dev/null
+        click 2
+        expect "$name: the calculation says what it is" "Cannot open file \"$name\". It is not a regular file." \
+            "$(message)"
+        expect "$name: no result" "" "$(hashin_text)"
+    done
+    stop_quarix
+    # Given at start: the size probe says it, as for any file it cannot open.
+    (cd "$prog" && exec wine QUARIX.exe "$FIFO" </dev/null >"$work/quarix.out" 2>&1) &
+    quarix_pid=$!
+    expect "the size probe at start says it" "Cannot open file \"$FIFO\". It is not a regular file." \
+        "$(drv msgtext QUARIX)"
+    drv press QUARIX OK >/dev/null || fail "the error box does not close"
+    drv find "$MAIN" >/dev/null || fail "no main window after the error"
+    expect "no size shown" "" "$(label 5)"
+    stop_quarix
+    ;;
 prefix_labels)
     tom="$work/Tom & Jerry.avi"
     printf 'abc' >"$tom"
