@@ -196,9 +196,20 @@ void TForm1::FormClose(tk::TForm*, TCloseAction&)
     settings.WriteInteger(kSectionPosition, kKeyLeft, Left());
 }
 
+void ReportLanguageError(std::exception_ptr error)
+{
+    static bool reported = false;
+    if (!error || reported)
+        return;
+    reported = true;
+    tk::Application().HandleException(error);
+}
+
 void TForm1::lang_main(const std::string& languageName)
 {
-    const auto captions = ReadMainCaptions(LanguageFilePath(ExecutableFolder(), languageName));
+    std::exception_ptr error;
+    const auto captions = ReadMainCaptions(LanguageFilePath(ExecutableFolder(), languageName), &error);
+    ReportLanguageError(error);
     tk::TControl* const targets[kMainCaptionCount] = {&Button1, &Button3, &Button4, &Button5, &Button8,
                                                       &Button2, &Button6, &Button7, &Button9, &Label1,
                                                       &Label2,  &Label4,  &Label6};
@@ -209,5 +220,8 @@ void TForm1::lang_main(const std::string& languageName)
 std::string TForm1::lang_string(const std::string& key, const std::string& builtIn)
 {
     const std::string file = LanguageFilePath(ExecutableFolder(), LangCode);
-    return ReadProgramMessage(file, {key.c_str(), builtIn.c_str()});
+    std::exception_ptr error;
+    std::string text = ReadProgramMessage(file, {key.c_str(), builtIn.c_str()}, &error);
+    ReportLanguageError(error);
+    return text;
 }

@@ -598,6 +598,33 @@ device_files)
     expect "no size shown" "" "$(label 5)"
     stop_quarix
     ;;
+language_unreadable)
+    # A language file another program holds, and a language name that is a
+    # device (com1.ini in any folder is the serial port): one error box,
+    # the built-in texts, and the rest of the start as usual.
+    hold_file "$prog/lang/de.ini" exclusive
+    for language in de com1; do
+        printf '[HASH]\r\nLANG=%s\r\n' "$language" >"$prog/quarix.ini"
+        (cd "$prog" && exec wine QUARIX.exe MD5 "$DIGITS" </dev/null >"$work/quarix.out" 2>&1) &
+        quarix_pid=$!
+        text=$(drv msgtext QUARIX)
+        [[ "$text" == "Cannot open file \""*"lang\\$language.ini\"."* ]] && echo "ok: $language: the error box" ||
+            fail "$language: the error box: [$text]"
+        [ "$language" == de ] || expect "$language: the reason" "It is not a regular file." "${text##*\". }"
+        drv press QUARIX OK >/dev/null || fail "$language: the error box does not close"
+        # The about window reads the same file: no second box before the window.
+        drv find "$MAIN" >/dev/null || fail "$language: no main window after the error"
+        expect "$language: the built-in captions" "&Open|unknown" "$(drv text "$MAIN" Button 1)|$(label 6)"
+        expect "$language: the list shows the stored name" "$language" "$(drv text "$MAIN" ComboBox 2)"
+        expect "$language: the start computes the digest" "$MD5_DIGITS" "$(hashin_text)"
+        drv settext "$MAIN" Edit 2 "$MD5_DIGITS" >/dev/null
+        click 5
+        expect "$language: compare gives its verdict" "Hash OK" "$(message)"
+        no_box "$language: no error after the verdict"
+        stop_quarix
+    done
+    release_file
+    ;;
 prefix_labels)
     tom="$work/Tom & Jerry.avi"
     printf 'abc' >"$tom"
