@@ -81,8 +81,8 @@ void TForm1::FormCreate(tk::TForm*)
         LangCode = FirstCharacters(language, 5);
         const int32_t top = settings.ReadInteger(kSectionPosition, kKeyTop, kNoPosition);
         const int32_t left = settings.ReadInteger(kSectionPosition, kKeyLeft, kNoPosition);
-        // A position off every monitor (a monitor since removed, a hand-edited
-        // file) keeps the centred placement.
+        // A position whose title bar is out of reach (a monitor since
+        // removed, a hand-edited file) keeps the centred placement.
         if (top != kNoPosition || left != kNoPosition)
             MoveOntoWorkArea(left != kNoPosition ? left : Left(), top != kNoPosition ? top : Top());
         settingsRead_ = true;

@@ -450,14 +450,23 @@ minimised_close)
 off_screen_position)
     start_quarix
     centred=$(pos)
+    width=$(drv pos "$MAIN" | cut -d' ' -f3)
     stop_quarix
-    for stored in "-32000 -32000" "5000 5000" "-3000 300" "300 -3000"; do
+    # Off every monitor, or with the title bar out of reach: above the
+    # screen, one row of it at the foot, only its icon or its buttons beside
+    # an edge (the screen is 1280 x 1024).
+    for stored in "-32000 -32000" "5000 5000" "-3000 300" "300 -3000" "300 -264" "300 1023" "1200 300" \
+                  "$((80 - width)) 300"; do
         read -r left top <<<"$stored"
         printf '[POSITION]\r\nTOP=%s\r\nleft=%s\r\n' "$top" "$left" >"$prog/quarix.ini"
         start_quarix
-        expect "stored at $stored, off every monitor: centred" "$centred" "$(pos)"
+        expect "stored at $stored, the title bar out of reach: centred" "$centred" "$(pos)"
         stop_quarix
     done
+    printf '[POSITION]\r\nTOP=0\r\nleft=0\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "a window in the corner stays there" "0 0" "$(pos)"
+    stop_quarix
     printf '[POSITION]\r\nTOP=900\r\nleft=1000\r\n' >"$prog/quarix.ini"
     start_quarix
     expect "a window partly on the screen stays where it was" "1000 900" "$(pos)"
