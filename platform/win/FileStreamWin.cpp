@@ -43,12 +43,15 @@ DWORD AccessFlags(uint16_t mode)
 std::string LastErrorText() { return SystemErrorMessage(static_cast<int32_t>(GetLastError())); }
 
 // A file on a disk, not a device, a pipe or a folder. A device opens at once
-// (a serial port, the console), but a read of it may wait for ever.
+// (a serial port, the console), but a read of it may wait for ever. The
+// standard information needs no access right: a handle only for writing
+// has it too.
 bool IsRegularFile(HANDLE file)
 {
-    BY_HANDLE_FILE_INFORMATION information;
-    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
-           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    FILE_STANDARD_INFO information{};
+    return GetFileType(file) == FILE_TYPE_DISK &&
+           GetFileInformationByHandleEx(file, FileStandardInfo, &information, sizeof(information)) &&
+           !information.Directory;
 }
 
 [[noreturn]] void RaiseNotRegularFile(const std::string& fileName, bool create)

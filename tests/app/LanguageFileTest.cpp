@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "support/TestData.h"
+#include "toolkit/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,13 @@
 
 namespace {
 
+// The error's text; it is the file stream's EFOpenError.
 std::string MessageOf(const std::exception_ptr& error)
 {
     if (!error)
         return "(no error)";
-    try {
-        std::rethrow_exception(error);
-    } catch (const EFOpenError& e) {
-        return e.Message();
-    } catch (const Exception& e) {
-        return "another error: " + e.Message();
-    }
+    EXPECT_THROW(std::rethrow_exception(error), EFOpenError);
+    return tk::ExceptionText(error);
 }
 
 // Every reader of a language file on `file`, while `file` cannot be read:
