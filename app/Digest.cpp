@@ -4,7 +4,10 @@
 #include "app/HashFactory.h"
 #include "platform/AsciiText.h"
 #include "platform/Environment.h"
+#include "platform/Exception.h"
 #include "platform/FileStream.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
 
 #include <charconv>
 #include <algorithm>
@@ -12,6 +15,10 @@
 
 std::string DigestText(int32_t index, const std::string& fileName)
 {
+    // A device or a pipe is there and is no file; the library would call it
+    // not found.
+    if (IsDeviceOrPipe(fileName))
+        throw EFOpenError(Format(SFOpenErrorEx, {fileName, SNotRegularFile}));
     if (index == kCrc32Row)
         return Crc32Text(FileCrc32(fileName));
     if (index == kCrc64Row)

@@ -7,7 +7,8 @@
 // The lower-case hexadecimal digest of `fileName` for list entry `index`:
 // through the entry's hash object, or the application's own CRC for the two
 // CRC entries. Empty for an index outside the list and for an entry whose
-// algorithm is not part of the program. Errors of the file pass through.
+// algorithm is not part of the program. Errors of the file pass through; a
+// device or a pipe raises EFOpenError with SNotRegularFile.
 std::string DigestText(int32_t index, const std::string& fileName);
 
 // A calculation's duration: "999 ms" up to a second, else minutes and

@@ -8,6 +8,8 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 
+#include <optional>
+
 const std::string kBuiltInInfo2 = std::string("successor product from Kestrune%sBut donation are welcome.%sMore infos "
                                               "on my site ") +
                                   kMakerSite;
@@ -42,26 +44,53 @@ void ListLanguageFiles(const std::string& folder, std::vector<std::string>& list
     }
 }
 
-std::array<std::string, kMainCaptionCount> ReadMainCaptions(const std::string& languageFile)
+namespace {
+
+// A language file read whole; one that cannot be read has no texts, so every
+// read gives its built-in text.
+class TLanguageFile {
+public:
+    TLanguageFile(const std::string& fileName, std::exception_ptr* error)
+    {
+        try {
+            ini_.emplace(fileName);
+        } catch (const EStreamError&) {
+            if (error)
+                *error = std::current_exception();
+        }
+    }
+
+    std::string Read(std::string_view section, std::string_view key, std::string_view builtIn) const
+    {
+        return ini_ ? ini_->ReadString(section, key, builtIn) : std::string(builtIn);
+    }
+
+private:
+    std::optional<TIniFile> ini_;
+};
+
+} // namespace
+
+std::array<std::string, kMainCaptionCount> ReadMainCaptions(const std::string& languageFile, std::exception_ptr* error)
 {
-    const TIniFile ini(languageFile);
+    const TLanguageFile language(languageFile, error);
     std::array<std::string, kMainCaptionCount> captions;
     for (size_t i = 0; i < captions.size(); ++i)
-        captions[i] = ini.ReadString(kSectionMain, kMainCaptionKeys[i].key, kMainCaptionKeys[i].builtIn);
+        captions[i] = language.Read(kSectionMain, kMainCaptionKeys[i].key, kMainCaptionKeys[i].builtIn);
     return captions;
 }
 
-std::string ReadProgramMessage(const std::string& languageFile, const TCaptionKey& message)
+std::string ReadProgramMessage(const std::string& languageFile, const TCaptionKey& message, std::exception_ptr* error)
 {
-    return TIniFile(languageFile).ReadString(kSectionProgram, message.key, message.builtIn);
+    return TLanguageFile(languageFile, error).Read(kSectionProgram, message.key, message.builtIn);
 }
 
-TAboutTexts ReadAboutTexts(const std::string& languageFile)
+TAboutTexts ReadAboutTexts(const std::string& languageFile, std::exception_ptr* error)
 {
-    const TIniFile ini(languageFile);
+    const TLanguageFile language(languageFile, error);
     TAboutTexts texts;
-    texts.info2 = FormatTextPattern(ini.ReadString(kSectionAbout, "Info2", kBuiltInInfo2), {"\r\n", "\r\n"});
-    texts.info1 = ini.ReadString(kSectionAbout, "Info1", "");
+    texts.info2 = FormatTextPattern(language.Read(kSectionAbout, "Info2", kBuiltInInfo2), {"\r\n", "\r\n"});
+    texts.info1 = language.Read(kSectionAbout, "Info1", "");
     return texts;
 }
 

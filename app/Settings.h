@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ std::string LanguageFilePath(const std::string& programFolder, const std::string
 // attributes are exactly the folder attribute is no language.
 void ListLanguageFiles(const std::string& folder, std::vector<std::string>& list);
 
+// Language files are only texts: one that exists but cannot be read (another
+// program holds it, it is a device) gives the built-in texts, as a missing
+// one does. Its error goes to `*error` when the caller asks for it, to be
+// reported; nothing else of the program depends on the file.
+
 // The captions of section MAIN, in the order the main window sets them.
 struct TCaptionKey {
     const char* key;
@@ -54,7 +60,8 @@ inline constexpr std::array<TCaptionKey, kMainCaptionCount> kMainCaptionKeys = {
     {"Hash", "Hash"},
     {"TRANSLATE", "unknown"},
 }};
-std::array<std::string, kMainCaptionCount> ReadMainCaptions(const std::string& languageFile);
+std::array<std::string, kMainCaptionCount> ReadMainCaptions(const std::string& languageFile,
+                                                            std::exception_ptr* error = nullptr);
 
 // Messages of section Program.
 inline constexpr const char* kSectionProgram = "Program";
@@ -63,7 +70,8 @@ inline constexpr TCaptionKey kMsgHashOk = {"Hashok", "Hash OK"};
 inline constexpr TCaptionKey kMsgAddContext = {
     "Addcontext", "So that you can easily check any file.You must start this program as admin"};
 inline constexpr TCaptionKey kMsgRestart = {"Prorestart", "For changes, please restart"};
-std::string ReadProgramMessage(const std::string& languageFile, const TCaptionKey& message);
+std::string ReadProgramMessage(const std::string& languageFile, const TCaptionKey& message,
+                               std::exception_ptr* error = nullptr);
 
 // The about window's texts of section ABOUT; Info2 is a pattern whose two
 // "%s" become line breaks.
@@ -75,7 +83,7 @@ struct TAboutTexts {
     std::string info2;
 };
 // Raises EConvertError when Info2 is no valid pattern.
-TAboutTexts ReadAboutTexts(const std::string& languageFile);
+TAboutTexts ReadAboutTexts(const std::string& languageFile, std::exception_ptr* error = nullptr);
 
 // Fills the "%s" of `pattern` with `args` in order; "%%" is a percent sign.
 // Any other conversion, or more "%s" than arguments, raises EConvertError:

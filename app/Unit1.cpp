@@ -81,8 +81,8 @@ void TForm1::FormCreate(tk::TForm*)
         LangCode = FirstCharacters(language, 5);
         const int32_t top = settings.ReadInteger(kSectionPosition, kKeyTop, kNoPosition);
         const int32_t left = settings.ReadInteger(kSectionPosition, kKeyLeft, kNoPosition);
-        // A position off every monitor (a monitor since removed, a hand-edited
-        // file) keeps the centred placement.
+        // A position whose title bar is out of reach (a monitor since
+        // removed, a hand-edited file) keeps the centred placement.
         if (top != kNoPosition || left != kNoPosition)
             MoveOntoWorkArea(left != kNoPosition ? left : Left(), top != kNoPosition ? top : Top());
         settingsRead_ = true;
@@ -122,7 +122,9 @@ void TForm1::Button2Click(tk::TControl*)
 {
     hashin.Clear();
     const std::string fileName = Datei.Text();
-    if (!FileExists(fileName))
+    // A device or a pipe is no missing file: the calculation's open says
+    // what it is.
+    if (!FileExists(fileName) && !IsDeviceOrPipe(fileName))
         return;
     Label3.SetCaption("Please wait...");
     Repaint();
@@ -194,9 +196,20 @@ void TForm1::FormClose(tk::TForm*, TCloseAction&)
     settings.WriteInteger(kSectionPosition, kKeyLeft, Left());
 }
 
+void ReportLanguageError(std::exception_ptr error)
+{
+    static bool reported = false;
+    if (!error || reported)
+        return;
+    reported = true;
+    tk::Application().HandleException(error);
+}
+
 void TForm1::lang_main(const std::string& languageName)
 {
-    const auto captions = ReadMainCaptions(LanguageFilePath(ExecutableFolder(), languageName));
+    std::exception_ptr error;
+    const auto captions = ReadMainCaptions(LanguageFilePath(ExecutableFolder(), languageName), &error);
+    ReportLanguageError(error);
     tk::TControl* const targets[kMainCaptionCount] = {&Button1, &Button3, &Button4, &Button5, &Button8,
                                                       &Button2, &Button6, &Button7, &Button9, &Label1,
                                                       &Label2,  &Label4,  &Label6};
@@ -207,5 +220,8 @@ void TForm1::lang_main(const std::string& languageName)
 std::string TForm1::lang_string(const std::string& key, const std::string& builtIn)
 {
     const std::string file = LanguageFilePath(ExecutableFolder(), LangCode);
-    return ReadProgramMessage(file, {key.c_str(), builtIn.c_str()});
+    std::exception_ptr error;
+    std::string text = ReadProgramMessage(file, {key.c_str(), builtIn.c_str()}, &error);
+    ReportLanguageError(error);
+    return text;
 }

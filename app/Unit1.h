@@ -6,6 +6,7 @@
 #include "toolkit/Toolkit.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 // What closing does with the window; the close handler leaves it as it is.
@@ -81,3 +82,8 @@ private:
 };
 
 extern TForm1* Form1;
+
+// Shows the error of a language file that cannot be read in the error box,
+// the first time in the run only: its texts are the built-in ones from then
+// on, and the user has been told why.
+void ReportLanguageError(std::exception_ptr error);

@@ -1,6 +1,7 @@
 #include "app/about.h"
 
 #include "app/Settings.h"
+#include "app/Unit1.h"
 #include "QuarixVersion.h"
 #include "platform/Environment.h"
 #include "platform/IniFile.h"
@@ -34,7 +35,9 @@ void TForm2::FormCreate(tk::TForm*)
 {
     const std::string language =
         TIniFile(SettingsFilePath(ExecutableFolder())).ReadString(kSectionHash, kKeyLang, kDefaultLanguage);
-    const TAboutTexts texts = ReadAboutTexts(LanguageFilePath(ExecutableFolder(), language));
+    std::exception_ptr error;
+    const TAboutTexts texts = ReadAboutTexts(LanguageFilePath(ExecutableFolder(), language), &error);
+    ReportLanguageError(error);
     Label3.SetCaption(texts.info2);
     Label2.SetCaption(texts.info1);
 }

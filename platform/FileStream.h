@@ -25,7 +25,8 @@ inline constexpr uint16_t fmCreate = 0xFF00; // create or truncate, read and wri
 class TFileStream : public TStream {
 public:
     // Opens `fileName` (UTF-8); raises EFOpenError (EFCreateError with fmCreate)
-    // with the system's reason when it cannot.
+    // with the system's reason when it cannot, and with SNotRegularFile when
+    // the name is a device, a pipe or a folder: reading one may never end.
     TFileStream(const std::string& fileName, uint16_t mode);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
@@ -62,3 +63,5 @@ inline constexpr const char* SFCreateErrorEx = "Cannot create file \"%s\". %s";
 inline constexpr const char* SReadErrorEx = "Cannot read file \"%s\". %s";
 inline constexpr const char* SWriteErrorEx = "Cannot write file \"%s\". %s";
 inline constexpr const char* SSeekErrorEx = "Cannot seek in file \"%s\". %s";
+// The reason when the name is no file on a disk.
+inline constexpr const char* SNotRegularFile = "It is not a regular file.";

@@ -8,6 +8,11 @@
 // True when `fileName` names a file (links followed), not a folder.
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& folder);
+// True when `fileName` names a device or a pipe, something that opens like a
+// file but holds none: on Windows a name the system takes for a device (NUL,
+// CON, COM1, "com1.ini" in any folder, "\\.\pipe\..."), elsewhere a
+// character or block device, a FIFO or a socket.
+bool IsDeviceOrPipe(const std::string& fileName);
 // Creates `folder` and every missing folder above it; false on failure.
 bool ForceDirectories(const std::string& folder);
 // `fileName` made absolute against the current folder as it is now (on

@@ -23,27 +23,70 @@ void Dispatch(MSG& message)
     DispatchMessageW(&message);
 }
 
-// The error box is a message box with OK and Cancel; this hook makes its
-// Cancel button an Abort button (caption and id), so that only that button
-// answers IDABORT, while Escape and the close button, which answer IDCANCEL,
-// go on like OK.
-thread_local HHOOK abortCaptionHook = nullptr;
+// The error box is a message box with OK and Cancel; a hook makes its Cancel
+// button an Abort button (caption and id), so that only that button answers
+// IDABORT, while Escape and the close button, which answer IDCANCEL, go on
+// like OK. Boxes nest (an error while another error box is up: a failing
+// session end, a timer), so every box has a hook of its own, set before the
+// box and removed when it ends; each relabels one dialog, the first one
+// activated after it was set that no other hook has relabelled: its box.
+// A hook that outlived its box would turn the Cancel of every later dialog
+// (the file dialog's) into an Abort that does nothing.
+class TAbortButtonHook {
+public:
+    TAbortButtonHook() : outer_(innermost_)
+    {
+        innermost_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, Relabel, nullptr, GetCurrentThreadId());
+    }
+    ~TAbortButtonHook()
+    {
+        if (hook_)
+            UnhookWindowsHookEx(hook_);
+        innermost_ = outer_;
+    }
+    TAbortButtonHook(const TAbortButtonHook&) = delete;
+    TAbortButtonHook& operator=(const TAbortButtonHook&) = delete;
 
-LRESULT CALLBACK CaptionAbortButton(int32_t code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE) {
-        const HWND box = reinterpret_cast<HWND>(wParam);
+private:
+    static LRESULT CALLBACK Relabel(int32_t code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE)
+            Claim(reinterpret_cast<HWND>(wParam));
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    // Every hook of the thread sees every activation (and a box is
+    // activated again when a box above it ends): the dialog goes to the
+    // innermost hook without a box, unless a hook has it already.
+    static void Claim(HWND dialog)
+    {
         wchar_t className[16] = {};
-        GetClassNameW(box, className, 16);
-        if (std::wstring_view(className) == L"#32770") {
-            if (const HWND cancel = GetDlgItem(box, IDCANCEL)) {
-                SetWindowTextW(cancel, L"&Abort");
-                SetWindowLongPtrW(cancel, GWLP_ID, IDABORT);
+        GetClassNameW(dialog, className, 16);
+        if (std::wstring_view(className) != L"#32770")
+            return;
+        for (const TAbortButtonHook* hook = innermost_; hook; hook = hook->outer_)
+            if (hook->box_ == dialog)
+                return;
+        for (TAbortButtonHook* hook = innermost_; hook; hook = hook->outer_) {
+            if (!hook->box_) {
+                hook->box_ = dialog;
+                if (const HWND cancel = GetDlgItem(dialog, IDCANCEL)) {
+                    SetWindowTextW(cancel, L"&Abort");
+                    SetWindowLongPtrW(cancel, GWLP_ID, IDABORT);
+                }
+                return;
             }
         }
     }
-    return CallNextHookEx(abortCaptionHook, code, wParam, lParam);
-}
+
+    static thread_local TAbortButtonHook* innermost_;
+    TAbortButtonHook* const outer_;
+    HHOOK hook_ = nullptr;
+    HWND box_ = nullptr;
+};
+
+thread_local TAbortButtonHook* TAbortButtonHook::innermost_ = nullptr;
 
 // The window message boxes belong to: the active form, else the main form.
 HWND BoxOwner()
@@ -132,11 +175,11 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
     try {
         const std::wstring text = Utf8ToWide(ExceptionText(error));
         const std::wstring title = Utf8ToWide(Title());
-        abortCaptionHook = SetWindowsHookExW(WH_CBT, CaptionAbortButton, nullptr, GetCurrentThreadId());
-        const int32_t answer = MessageBoxW(BoxOwner(), text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONERROR);
-        if (abortCaptionHook)
-            UnhookWindowsHookEx(abortCaptionHook);
-        abortCaptionHook = nullptr;
+        int32_t answer = 0;
+        {
+            const TAbortButtonHook abortButton;
+            answer = MessageBoxW(BoxOwner(), text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONERROR);
+        }
         if (answer == IDABORT) {
             exitCode_ = 1;
             Terminate();

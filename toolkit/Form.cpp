@@ -3,9 +3,11 @@
 #include "platform/Unicode.h"
 #include "toolkit/Application.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Placement.h"
 #include "toolkit/SystemFunctions.h"
 
 #include <utility>
+#include <vector>
 
 namespace tk {
 
@@ -91,6 +93,26 @@ RECT RestoredFrame(HWND window)
     if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor))
         OffsetRect(&frame, monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top);
     return frame;
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas)
+{
+    MONITORINFO information{};
+    information.cbSize = sizeof(information);
+    if (GetMonitorInfoW(monitor, &information)) {
+        const RECT& work = information.rcWork;
+        reinterpret_cast<std::vector<TRect>*>(areas)->push_back(
+            {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    }
+    return TRUE;
+}
+
+// The work area of every monitor: the screen without the taskbar.
+std::vector<TRect> WorkAreas()
+{
+    std::vector<TRect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
 }
 
 } // namespace
@@ -308,12 +330,14 @@ bool TForm::MoveOntoWorkArea(int32_t left, int32_t top)
 {
     RECT frame{};
     GetWindowRect(handle_, &frame);
-    OffsetRect(&frame, left - frame.left, top - frame.top);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    const HMONITOR target = MonitorFromRect(&frame, MONITOR_DEFAULTTONULL);
-    RECT onWorkArea{};
-    if (!target || !GetMonitorInfoW(target, &monitor) || !IntersectRect(&onWorkArea, &frame, &monitor.rcWork))
+    POINT client{0, 0};
+    ClientToScreen(handle_, &client);
+    // The title bar: the frame above the client area, at the new place.
+    const TRect titleBar{left, top, frame.right - frame.left, client.y - frame.top};
+    // Room for the caption buttons (each up to one and a half bars wide)
+    // and as much again to grab.
+    const int32_t grabWidth = 6 * titleBar.height;
+    if (!TitleBarReachable(titleBar, WorkAreas(), grabWidth))
         return false;
     SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;

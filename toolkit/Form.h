@@ -55,8 +55,11 @@ public:
     void SetLeft(int32_t left);
     void SetTop(int32_t top);
     void CentreOnDesktop();
-    // Moves the frame to (left, top) when it lies on a monitor's work area
-    // there; otherwise leaves it where it is and returns false.
+    // Moves the frame to (left, top) when its title bar is within reach
+    // there (TitleBarReachable on the monitors' work areas): a stored place
+    // of a monitor since removed, a minimised window's -32000 or a hand-made
+    // edge would leave a window that cannot be dragged back. Otherwise leaves
+    // it where it is and returns false.
     bool MoveOntoWorkArea(int32_t left, int32_t top);
 
     void Show();

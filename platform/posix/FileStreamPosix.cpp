@@ -37,17 +37,34 @@ int OpenFlags(uint16_t mode)
 
 std::string ErrnoText() { return SystemErrorMessage(errno); }
 
+bool IsRegularFile(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
     : fileName_(fileName), handle_(std::make_unique<Handle>()), mode_(mode)
 {
-    handle_->fd = ::open(fileName.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    const bool create = (mode & fmCreate) == fmCreate;
+    // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever if
+    // none comes; a file is then read blocking as usual.
+    handle_->fd = ::open(fileName.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
     if (handle_->fd < 0) {
-        if ((mode & fmCreate) == fmCreate)
+        if (create)
             throw EFCreateError(Format(SFCreateErrorEx, {fileName, ErrnoText()}));
         throw EFOpenError(Format(SFOpenErrorEx, {fileName, ErrnoText()}));
     }
+    if (!IsRegularFile(handle_->fd)) {
+        ::close(handle_->fd);
+        handle_->fd = -1;
+        if (create)
+            throw EFCreateError(Format(SFCreateErrorEx, {fileName, SNotRegularFile}));
+        throw EFOpenError(Format(SFOpenErrorEx, {fileName, SNotRegularFile}));
+    }
+    ::fcntl(handle_->fd, F_SETFL, ::fcntl(handle_->fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode, std::unique_ptr<Handle> handle)

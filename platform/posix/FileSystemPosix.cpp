@@ -14,6 +14,13 @@ bool FileExists(const std::string& fileName)
     return !fileName.empty() && ::stat(fileName.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool IsDeviceOrPipe(const std::string& fileName)
+{
+    struct stat info {};
+    return !fileName.empty() && ::stat(fileName.c_str(), &info) == 0 &&
+           (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
 bool DirectoryExists(const std::string& folder)
 {
     struct stat info {};

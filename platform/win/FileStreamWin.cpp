@@ -44,6 +44,25 @@ DWORD AccessFlags(uint16_t mode)
 
 std::string LastErrorText() { return SystemErrorMessage(static_cast<int32_t>(GetLastError())); }
 
+// A file on a disk, not a device, a pipe or a folder. A device opens at once
+// (a serial port, the console), but a read of it may wait for ever. The
+// standard information needs no access right: a handle only for writing
+// has it too.
+bool IsRegularFile(HANDLE file)
+{
+    FILE_STANDARD_INFO information{};
+    return GetFileType(file) == FILE_TYPE_DISK &&
+           GetFileInformationByHandleEx(file, FileStandardInfo, &information, sizeof(information)) &&
+           !information.Directory;
+}
+
+[[noreturn]] void RaiseNotRegularFile(const std::string& fileName, bool create)
+{
+    if (create)
+        throw EFCreateError(Format(SFCreateErrorEx, {fileName, SNotRegularFile}));
+    throw EFOpenError(Format(SFOpenErrorEx, {fileName, SNotRegularFile}));
+}
+
 } // namespace
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
@@ -51,6 +70,10 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
 {
     const std::wstring path = ToLongPath(fileName);
     const bool create = (mode & fmCreate) == fmCreate;
+    // A device by name is not even opened: opening a port takes it from
+    // the program that uses it.
+    if (IsDevicePath(path))
+        RaiseNotRegularFile(fileName, create);
     handle_->file = CreateFileW(path.c_str(), create ? GENERIC_READ | GENERIC_WRITE : AccessFlags(mode),
                                 ShareFlags(create ? uint16_t(mode & 0x00F0) : mode), nullptr,
                                 create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -58,6 +81,11 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
         if (create)
             throw EFCreateError(Format(SFCreateErrorEx, {fileName, LastErrorText()}));
         throw EFOpenError(Format(SFOpenErrorEx, {fileName, LastErrorText()}));
+    }
+    if (!IsRegularFile(handle_->file)) {
+        CloseHandle(handle_->file);
+        handle_->file = INVALID_HANDLE_VALUE;
+        RaiseNotRegularFile(fileName, create);
     }
 }
 

@@ -43,6 +43,26 @@ bool FileExists(const std::string& fileName)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool IsDeviceOrPipe(const std::string& fileName)
+{
+    if (fileName.empty())
+        return false;
+    const std::wstring path = ToLongPath(fileName);
+    if (IsDevicePath(path))
+        return true;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    // Something without attributes may still open (a FIFO under wine);
+    // opened without access, a device is only asked, not used.
+    const HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool device = GetFileType(h) != FILE_TYPE_DISK;
+    CloseHandle(h);
+    return device;
+}
+
 bool DirectoryExists(const std::string& folder)
 {
     if (folder.empty())

@@ -4,6 +4,7 @@
 #include "platform/Wow64Path.h"
 #include "platform/win/WinApi.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,6 +32,16 @@ std::wstring NativeSystemPath(const std::wstring& absolute)
 }
 
 } // namespace
+
+bool IsDevicePath(const std::wstring& longPath)
+{
+    if (longPath.rfind(L"\\\\.\\", 0) != 0)
+        return false;
+    const std::wstring_view rest = std::wstring_view(longPath).substr(4);
+    const size_t separator = rest.find(L'\\');
+    return separator == std::wstring_view::npos ||
+           CompareStringOrdinal(rest.data(), static_cast<int32_t>(separator), L"pipe", 4, TRUE) == CSTR_EQUAL;
+}
 
 std::wstring ToLongPath(const std::string& path)
 {

@@ -8,3 +8,8 @@
 // program on 64-bit Windows a path into System32 goes to Sysnative, the
 // folder that name means everywhere else.
 std::wstring ToLongPath(const std::string& path);
+
+// Whether a path of ToLongPath names a device or a pipe, not a place on a
+// disk: "\\.\NAME" (what NUL, CON, COM1 and a reserved name such as
+// "com1.ini" in any folder turn into) or "\\.\pipe\...".
+bool IsDevicePath(const std::wstring& longPath);

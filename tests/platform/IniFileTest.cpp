@@ -337,11 +337,11 @@ TEST(IniFileTest, OnlyAMissingFileReadsAsEmpty)
                                   Format(SFOpenErrorEx, {file, SystemErrorMessage(ERROR_SHARING_VIOLATION)}));
     }
 #else
-    // A path the system cannot read as a file.
+    // A path that opens but is no file.
     const std::string file = folder.File("quarix.ini");
     ForceDirectories(file);
-    ExpectRaises<EReadError>([&] { TIniFile(file).WriteInteger("HASH", "Select", 3); },
-                             Format(SReadErrorEx, {file, SystemErrorMessage(EISDIR)}));
+    ExpectRaises<EFOpenError>([&] { TIniFile(file).WriteInteger("HASH", "Select", 3); },
+                              Format(SFOpenErrorEx, {file, SNotRegularFile}));
     std::filesystem::remove(PathFromUtf8(file));
     WriteText(file, kept);
 #endif

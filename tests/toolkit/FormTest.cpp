@@ -11,6 +11,7 @@
 #include <objbase.h>
 
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -213,6 +214,76 @@ TEST_F(ToolkitForm, EscapeAndTheCloseButtonOfTheErrorBoxGoOnAsOk)
           "text \"Toolkit probe\" Static 1\n",
           "Clicked 1\n");
     EXPECT_FALSE(tk::Application().Terminated());
+}
+
+// A timer of the thread that raises while the first error box is up: the
+// second box comes from that box's own message loop, as a failing session
+// end does. The driver starts here, so that it sees both boxes from the
+// first: the inner one above the outer one.
+std::unique_ptr<TDriverSession> nestedBoxesDriver;
+
+void CALLBACK RaiseInsideTheErrorBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    nestedBoxesDriver = std::make_unique<TDriverSession>("msgtext box:\"Toolkit probe\"\n"
+                                                         "text box:\"Toolkit probe\" Button 2\n"
+                                                         "press box:\"Toolkit probe\" OK\n"
+                                                         "msgtext box:\"Toolkit probe\"\n"
+                                                         "text box:\"Toolkit probe\" Button 2\n"
+                                                         "press box:\"Toolkit probe\" OK\n"
+                                                         "waitgone box:\"Toolkit probe\"\n");
+    tk::Application().Guard([] { throw EOSError("Unable to write to inner.ini", 32); });
+}
+
+// The Cancel button of the thread's dialog, looked at from inside; then the
+// dialog ends as Cancel does, whatever its buttons have become.
+std::wstring laterCancelButton;
+
+BOOL CALLBACK FindThreadDialog(HWND window, LPARAM found)
+{
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring_view(className) != L"#32770" || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void CALLBACK LookAtTheLaterDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindThreadDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog)
+        return; // not shown yet: the timer comes again
+    KillTimer(nullptr, timer);
+    wchar_t text[32] = {};
+    if (const HWND cancel = GetDlgItem(dialog, IDCANCEL))
+        GetWindowTextW(cancel, text, 32);
+    else
+        laterCancelButton = L"(no Cancel button)";
+    laterCancelButton += text;
+    EndDialog(dialog, IDCANCEL);
+}
+
+TEST_F(ToolkitForm, NestedErrorBoxesHaveAnAbortButtonEachAndLeaveNoneBehind)
+{
+    tk::Application().Guard([] {
+        SetTimer(nullptr, 0, 0, RaiseInsideTheErrorBox);
+        throw EFOpenError("Cannot open file \"outer.bin\". Sharing violation.");
+    });
+    ASSERT_TRUE(nestedBoxesDriver);
+    const TDriverResult result = nestedBoxesDriver->Finish();
+    nestedBoxesDriver.reset();
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.output, "Unable to write to inner.ini\n&Abort\n"
+                             "Cannot open file \"outer.bin\". Sharing violation.\n&Abort\n");
+    EXPECT_FALSE(tk::Application().Terminated());
+
+    // A dialog after both boxes (the file dialog, any box) keeps its Cancel.
+    SetTimer(nullptr, 0, 0, LookAtTheLaterDialog);
+    const std::wstring title = Utf8ToWide(tk::Application().Title());
+    EXPECT_EQ(MessageBoxW(form.Handle(), L"Later", title.c_str(), MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(WideToUtf8(laterCancelButton), "Cancel");
 }
 
 TEST(ToolkitCom, InitializeEntersASingleThreadedApartment)

@@ -1,6 +1,7 @@
 #include "platform/Exception.h"
 #include "toolkit/ExceptionText.h"
 #include "toolkit/ListRules.h"
+#include "toolkit/Placement.h"
 #include "toolkit/Scaling.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,41 @@ TEST(ToolkitLists, FilterSplitsIntoNamesAndPatterns)
     EXPECT_EQ(tk::SplitFilter(""), Entries{});
     EXPECT_EQ(tk::SplitFilter("Text|*.txt|Dangling"), (Entries{{"Text", "*.txt"}}));
     EXPECT_EQ(tk::SplitFilter("Empty||Any|*"), (Entries{{"Empty", ""}, {"Any", "*"}}));
+}
+
+TEST(ToolkitPlacement, AStoredPlaceIsTakenOnlyWhereTheTitleBarCanBeGrabbed)
+{
+    // A 1280 x 1024 monitor with a 40 pixel taskbar at its foot, and a
+    // second one to its right, 1920 x 1080, set 100 pixels lower.
+    const std::vector<TRect> areas = {{0, 0, 1280, 984}, {1280, 100, 1920, 1080}};
+    const int32_t grab = 150; // six bars of 25
+    const struct {
+        TRect bar;
+        bool reachable;
+        const char* what;
+    } cases[] = {
+        {{100, 120, 950, 25}, true, "well inside"},
+        {{0, 0, 950, 25}, true, "in the corner"},
+        {{100, -264, 950, 25}, false, "above the screen"},
+        {{100, -1, 950, 25}, false, "one row above the top"},
+        {{100, 959, 950, 25}, true, "its foot on the taskbar's edge"},
+        {{100, 960, 950, 25}, false, "one row behind the taskbar"},
+        {{100, 1023, 950, 25}, false, "one row on the screen"},
+        {{1130, 300, 950, 25}, true, "150 pixels on the first monitor, the rest on the second"},
+        {{-800, 300, 950, 25}, true, "its right 150 pixels on the screen"},
+        {{-801, 300, 950, 25}, false, "only the caption buttons on the screen"},
+        {{3050, 300, 950, 25}, true, "150 pixels on the second monitor"},
+        {{3051, 300, 950, 25}, false, "only the icon on the second monitor"},
+        {{1500, 50, 950, 25}, false, "above the second monitor's top, beside the first one"},
+        {{1500, 1155, 950, 25}, true, "at the second monitor's foot"},
+        {{-32000, -32000, 950, 25}, false, "where a minimised window is parked"},
+        {{2147483000, 2147483000, 950, 25}, false, "at the end of the numbers"},
+        {{100, 120, 100, 25}, true, "a bar narrower than the grab, all of it on the screen"},
+        {{1200, 120, 100, 25}, false, "a narrow bar not all of it on the screen"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tk::TitleBarReachable(c.bar, areas, grab), c.reachable) << c.what;
+    EXPECT_FALSE(tk::TitleBarReachable({100, 120, 950, 25}, {}, grab)) << "no monitor";
 }
 
 TEST(ToolkitErrors, EveryExceptionTypeHasItsText)

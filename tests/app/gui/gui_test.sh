@@ -465,14 +465,23 @@ minimised_close)
 off_screen_position)
     start_quarix
     centred=$(pos)
+    width=$(drv pos "$MAIN" | cut -d' ' -f3)
     stop_quarix
-    for stored in "-32000 -32000" "5000 5000" "-3000 300" "300 -3000"; do
+    # Off every monitor, or with the title bar out of reach: above the
+    # screen, one row of it at the foot, only its icon or its buttons beside
+    # an edge (the screen is 1280 x 1024).
+    for stored in "-32000 -32000" "5000 5000" "-3000 300" "300 -3000" "300 -264" "300 1023" "1200 300" \
+                  "$((80 - width)) 300"; do
         read -r left top <<<"$stored"
         printf '[POSITION]\r\nTOP=%s\r\nleft=%s\r\n' "$top" "$left" >"$prog/quarix.ini"
         start_quarix
-        expect "stored at $stored, off every monitor: centred" "$centred" "$(pos)"
+        expect "stored at $stored, the title bar out of reach: centred" "$centred" "$(pos)"
         stop_quarix
     done
+    printf '[POSITION]\r\nTOP=0\r\nleft=0\r\n' >"$prog/quarix.ini"
+    start_quarix
+    expect "a window in the corner stays there" "0 0" "$(pos)"
+    stop_quarix
     printf '[POSITION]\r\nTOP=900\r\nleft=1000\r\n' >"$prog/quarix.ini"
     start_quarix
     expect "a window partly on the screen stays where it was" "1000 900" "$(pos)"
@@ -580,6 +589,82 @@ end_session)
     expect "the window lets the session end" 1 "$(drv endsession "$MAIN")"
     expect "the session's end stores the position" "$centred" "$(ini_value POSITION left) $(ini_value POSITION TOP)"
     stop_quarix
+    ;;
+nested_error_boxes)
+    # Another program reads the settings file and lets nobody write it: a
+    # pick fails in the error box, and while that box is up the session's
+    # end fails in a second one above it.
+    start_quarix
+    hold_file "$prog/quarix.ini" reader
+    drv select "$MAIN" ComboBox 1 9 >/dev/null
+    drv find "$BOX" >/dev/null || fail "no error box for the pick"
+    expect "the window lets the session end" 1 "$(drv endsession "$MAIN")"
+    for box in "the session's end" "the pick"; do
+        text=$(drv msgtext "$BOX")
+        [[ "$text" == "Unable to write to "*"quarix.ini" ]] && echo "ok: $box: its error" || fail "$box: [$text]"
+        expect "$box: its Abort button" "&Abort" "$(drv text "$BOX" Button 2)"
+        drv press "$BOX" OK >/dev/null || fail "$box: OK does not close the box"
+    done
+    drv waitgone "$BOX" >/dev/null || fail "an error box stays"
+    release_file
+    # The boxes took their Abort buttons with them: the file dialog's Cancel cancels.
+    click 1
+    expect "the file dialog's Cancel" "Cancel" "$(drv text "$BOX" Button 3)"
+    drv press "$BOX" CANCEL >/dev/null || fail "the file dialog has no Cancel button"
+    drv waitgone "$BOX" >/dev/null || fail "the file dialog stays"
+    expect "cancelled: Datei unchanged" "" "$(datei)"
+    stop_quarix
+    ;;
+device_files)
+    # Devices and a pipe where a file is expected: each is named in an error
+    # at once; none is read (a read of a port or a pipe may never end).
+    mkfifo "$work/fifo"
+    FIFO=$(winpath "$work/fifo")
+    start_quarix
+    for name in NUL COM1 AUX CON "$FIFO"; do
+        drv settext "$MAIN" Edit 1 "$name" >/dev/null
+        click 2
+        expect "$name: the calculation says what it is" "Cannot open file \"$name\". It is not a regular file." \
+            "$(message)"
+        expect "$name: no result" "" "$(hashin_text)"
+    done
+    stop_quarix
+    # Given at start: the size probe says it, as for any file it cannot open.
+    (cd "$prog" && exec wine QUARIX.exe "$FIFO" </dev/null >"$work/quarix.out" 2>&1) &
+    quarix_pid=$!
+    expect "the size probe at start says it" "Cannot open file \"$FIFO\". It is not a regular file." \
+        "$(drv msgtext QUARIX)"
+    drv press QUARIX OK >/dev/null || fail "the error box does not close"
+    drv find "$MAIN" >/dev/null || fail "no main window after the error"
+    expect "no size shown" "" "$(label 5)"
+    stop_quarix
+    ;;
+language_unreadable)
+    # A language file another program holds, and a language name that is a
+    # device (com1.ini in any folder is the serial port): one error box,
+    # the built-in texts, and the rest of the start as usual.
+    hold_file "$prog/lang/de.ini" exclusive
+    for language in de com1; do
+        printf '[HASH]\r\nLANG=%s\r\n' "$language" >"$prog/quarix.ini"
+        (cd "$prog" && exec wine QUARIX.exe MD5 "$DIGITS" </dev/null >"$work/quarix.out" 2>&1) &
+        quarix_pid=$!
+        text=$(drv msgtext QUARIX)
+        [[ "$text" == "Cannot open file \""*"lang\\$language.ini\"."* ]] && echo "ok: $language: the error box" ||
+            fail "$language: the error box: [$text]"
+        [ "$language" == de ] || expect "$language: the reason" "It is not a regular file." "${text##*\". }"
+        drv press QUARIX OK >/dev/null || fail "$language: the error box does not close"
+        # The about window reads the same file: no second box before the window.
+        drv find "$MAIN" >/dev/null || fail "$language: no main window after the error"
+        expect "$language: the built-in captions" "&Open|unknown" "$(drv text "$MAIN" Button 1)|$(label 6)"
+        expect "$language: the list shows the stored name" "$language" "$(drv text "$MAIN" ComboBox 2)"
+        expect "$language: the start computes the digest" "$MD5_DIGITS" "$(hashin_text)"
+        drv settext "$MAIN" Edit 2 "$MD5_DIGITS" >/dev/null
+        click 5
+        expect "$language: compare gives its verdict" "Hash OK" "$(message)"
+        no_box "$language: no error after the verdict"
+        stop_quarix
+    done
+    release_file
     ;;
 prefix_labels)
     tom="$work/Tom & Jerry.avi"
