@@ -22,8 +22,9 @@ Word CrcLoop(TStream& stream, const TReadAhead::TOpener& openAnother = {})
     const int64_t position = stream.GetPosition();
     const int64_t size = stream.GetSize();
     Word crc = (engine.*Update)(0, nullptr, 0);
-    ReadChunks(stream, kCrcBlock, -1, size - position, kBlocksAhead + 1, openAnother,
-               [&](const TBytes& block, int32_t n) { crc = (engine.*Update)(crc, block.Data(), static_cast<size_t>(n)); });
+    ReadChunks(
+        stream, kCrcBlock, -1, size - position, kBlocksAhead + 1, openAnother,
+        [&](const TBytes& block, int32_t n) { crc = (engine.*Update)(crc, block.Data(), static_cast<size_t>(n)); });
     return crc;
 }
 

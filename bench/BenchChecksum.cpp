@@ -165,8 +165,8 @@ void RegisterKnownLengthRow(const std::string& road, std::function<void(IHash&)>
             Murmur64APlainLoop(BenchMessage().Data(), kBenchMessage);
         state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
     })->UseRealTime();
-    RegisterTableRow(TableRow{name, "plain loop", kPeerNarrowedAlike,
-                              [] { return HashProvider(Ref<IHash>(new TMurmur2_64())); }});
+    RegisterTableRow(
+        TableRow{name, "plain loop", kPeerNarrowedAlike, [] { return HashProvider(Ref<IHash>(new TMurmur2_64())); }});
 }
 
 const bool knownLengthRows = [] {
