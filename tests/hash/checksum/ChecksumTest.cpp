@@ -181,6 +181,8 @@ TEST_P(Adler32PathTest, AgreesWithThePortablePathOnEverySplit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Adler32PathTest, testing::ValuesIn(FastHashPathsOf({"TAdler32"})), HashOnPathParamName);
+// A processor with none of the fast paths has nothing to compare.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Adler32PathTest);
 
 TEST(ChecksumTest, FNV64IgnoresLeadingZeroBytes)
 {

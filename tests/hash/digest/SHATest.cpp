@@ -55,5 +55,7 @@ TEST_P(SHAPathTest, AgreesWithThePortablePathByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SHAPathTest, testing::ValuesIn(FastHashPathsOf(kNames)), HashOnPathParamName);
+// A processor with none of the fast paths has nothing to compare.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SHAPathTest);
 
 } // namespace

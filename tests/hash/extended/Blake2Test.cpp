@@ -510,5 +510,7 @@ Ref<IHash> DefaultBlake2B() { return Ref<IHash>(new TBlake2B(BConfig(64), nullpt
 
 INSTANTIATE_TEST_SUITE_P(Paths, Blake2PathTest, testing::ValuesIn(CpuPathsOf(DefaultBlake2B)), CpuPathName);
 INSTANTIATE_TEST_SUITE_P(Paths, Blake2FastPathTest, testing::ValuesIn(FastCpuPathsOf(DefaultBlake2B)), CpuPathName);
+// A processor with none of the fast paths has nothing to compare.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Blake2FastPathTest);
 
 } // namespace

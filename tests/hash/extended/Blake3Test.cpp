@@ -105,5 +105,7 @@ TEST_P(Blake3PathTest, AgreesWithThePortablePath)
 INSTANTIATE_TEST_SUITE_P(Paths, Blake3PathTest,
                          testing::ValuesIn(FastCpuPathsOf([] { return Ref<IHash>(MakeRef<TBlake3>(32, TBytes())); })),
                          CpuPathName);
+// A processor with none of the fast paths has nothing to compare.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Blake3PathTest);
 
 } // namespace

@@ -44,5 +44,7 @@ TEST_P(PanamaPathTest, AgreesWithThePortablePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PanamaPathTest, testing::ValuesIn(FastHashPathsOf({"TPanama"})), HashOnPathParamName);
+// A processor with none of the fast paths has nothing to compare.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PanamaPathTest);
 
 } // namespace
