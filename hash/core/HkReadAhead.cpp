@@ -29,6 +29,9 @@ constexpr int32_t kPausesPerClockLook = 32;
 constexpr size_t kMostReaders = 3;
 constexpr int32_t kChunksPerLook = 16; // another reader comes when the caller waited for half of them
 constexpr int32_t kWaitsForAnotherReader = 8;
+// A second reader that does not bring the caller's chunks in at least a
+// quarter sooner (a look taking 3/4 of the one before) is no help.
+constexpr int32_t kSpeedUpParts = 4;
 
 size_t MostReaders()
 {
@@ -53,6 +56,11 @@ TReadAhead::TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t sl
 {
     if (positional_)
         start_ = stream.GetPosition();
+    // Made by the thread that frees them: memory a reader takes comes from
+    // its own heap, which the caller's free then gives back to the system
+    // page by page, at the end of every file.
+    for (uint64_t i = 0; i < slotCount_; ++i)
+        slots_[i].bytes = TBytes(chunk_);
     auto first = std::make_unique<Reader>();
     first->stream = &stream;
     Start(std::move(first));
@@ -89,15 +97,70 @@ void TReadAhead::AddReader()
     }
 }
 
-void TReadAhead::CountWaits(int32_t chunks)
+// Looks at the caller's waits kChunksPerLook chunks at a time. A caller
+// that waited for half of them gets another reader. Where that was the
+// second, the look after it tells whether it made the source faster: if the
+// caller still waited and got its chunks no sooner, the source keeps its own
+// pace, and the readers are given up.
+bool TReadAhead::CountWaits(int32_t chunks)
 {
+    const auto now = std::chrono::steady_clock::now();
+    if (looked_ == 0)
+        lookStarted_ = now;
     waits_ += chunks;
     if (++looked_ < kChunksPerLook)
-        return;
-    if (waits_ >= kWaitsForAnotherReader)
-        AddReader();
+        return false;
+    const auto took = now - lookStarted_;
+    const bool waited = waits_ >= kWaitsForAnotherReader;
     looked_ = 0;
     waits_ = 0;
+    if (oneReaderLook_) {
+        const bool sooner = took * kSpeedUpParts < *oneReaderLook_ * (kSpeedUpParts - 1);
+        oneReaderLook_.reset();
+        if (waited && !sooner)
+            return true;
+    }
+    if (waited && readers_.size() < mostReaders_) {
+        AddReader();
+        if (readers_.size() == 2)
+            oneReaderLook_ = took;
+    }
+    return false;
+}
+
+// Ends the readers; what they read before they stopped is still handed out.
+void TReadAhead::ReadOnInCaller()
+{
+    Stop();
+    readsInCaller_ = true;
+}
+
+// The chunks in the ring that follow the last one handed out go first, in
+// order; then the caller reads from where they end, as the plain loop would.
+const TBytes& TReadAhead::ReadInCaller(int32_t& count)
+{
+    const uint64_t number = handedOut_.load(std::memory_order_relaxed);
+    if (!seekedForCaller_ && number <= last_ && SlotAt(number).holds == number + 1) {
+        Slot& slot = SlotAt(number);
+        handedOut_ = number + 1;
+        if (slot.error)
+            std::rethrow_exception(slot.error);
+        count = slot.count;
+        handedBytes_ += count;
+        return slot.bytes;
+    }
+    if (!seekedForCaller_) {
+        seekedForCaller_ = true;
+        // Reading at places, the caller's stream stands anywhere; reading on
+        // from it, it stands where the reader's last read ended.
+        if (positional_)
+            stream_.Seek(start_ + handedBytes_, TSeekOrigin::soBeginning);
+    }
+    // The readers are gone: any slot is the caller's.
+    Slot& slot = SlotAt(0);
+    count = stream_.Read(slot.bytes.Data(), chunk_);
+    handedBytes_ += count;
+    return slot.bytes;
 }
 
 void TReadAhead::Stop()
@@ -224,9 +287,6 @@ bool TReadAhead::ReadChunk(Reader& reader, uint64_t number, int64_t& total)
     Slot& slot = SlotAt(number);
     bool last;
     try {
-        // Made here at first use, so that bringing the memory in overlaps the hashing too.
-        if (slot.bytes.Empty())
-            slot.bytes = TBytes(chunk_);
         const auto started = std::chrono::steady_clock::now();
         if (positional_)
             reader.stream->Seek(start_ + static_cast<int64_t>(number) * chunk_, TSeekOrigin::soBeginning);
@@ -277,11 +337,14 @@ const TBytes& TReadAhead::Next(int32_t& count)
         callerBatch_ = spinTime.count() == 0 ? slotCount_ - batch_ : batch_;
         const Waited waited =
             Wait(caller_, spinTime, callerBatch_, [this](uint64_t filled) { return CallerMayGo(filled); });
-        if (readers_.size() < mostReaders_ && number >= slotCount_) {
+        bool giveUp = false;
+        if ((readers_.size() < mostReaders_ || oneReaderLook_) && number >= slotCount_) {
             const bool slow = readersRead && waited.took.count() > 0;
-            CountWaits(!slow ? 0 : waited.slept ? static_cast<int32_t>(callerBatch_.load()) : 1);
+            giveUp = CountWaits(!slow ? 0 : waited.slept ? static_cast<int32_t>(callerBatch_.load()) : 1);
         }
-        if (number <= last_) {
+        if (giveUp) {
+            ReadOnInCaller();
+        } else if (number <= last_) {
             Slot& slot = SlotAt(number);
             handedOut_ = number + 1;
             if (slot.error)
@@ -289,27 +352,19 @@ const TBytes& TReadAhead::Next(int32_t& count)
             count = slot.count;
             handedBytes_ += count;
             return slot.bytes;
-        }
-        // Asked beyond the last chunk read ahead. Reading on from the
-        // stream's position, the reader made the plain loop's reads to its
-        // end: nothing more to hand out.
-        if (!positional_) {
+        } else if (!positional_) {
+            // Asked beyond the last chunk read ahead. Reading on from the
+            // stream's position, the reader made the plain loop's reads to
+            // its end: nothing more to hand out.
             count = 0;
             return none_;
+        } else {
+            // Reading at places stops at a short chunk, where the plain loop
+            // would read on from where it ended.
+            ReadOnInCaller();
         }
-        // Reading at places stops at a short chunk, where the plain loop
-        // would read on from where it ended.
-        Stop();
-        readsInCaller_ = true;
-        stream_.Seek(start_ + handedBytes_, TSeekOrigin::soBeginning);
     }
-    // The readers are gone: any slot is the caller's.
-    Slot& slot = SlotAt(0);
-    if (slot.bytes.Empty())
-        slot.bytes = TBytes(chunk_);
-    count = stream_.Read(slot.bytes.Data(), chunk_);
-    handedBytes_ += count;
-    return slot.bytes;
+    return ReadInCaller(count);
 }
 
 void TReadAhead::GiveBack()

@@ -22,6 +22,15 @@
 // would. The position of the caller's stream is then left undefined: the
 // caller owns the file and closes it.
 //
+// Readers pay where reading is work, a copy from the system's cache that
+// another processor can share. A source that a second reader does not make
+// faster, while the caller keeps waiting for it (a disk or a stick that
+// streams at its own pace, which the system reads ahead of the loop
+// anyway), gets nothing from them but the cost of moving every chunk to the
+// caller's processor and of waking it: the readers are then given up, and
+// once the chunks read ahead are handed out the caller reads on in its own
+// thread, as the plain loop does.
+//
 // The arrays form a small ring that is reused, so that the bytes a reader
 // copies in are still in the cache when the hash reads them. A side that
 // waits spins only as long as the other side's step takes, where that is
@@ -42,6 +51,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -76,6 +86,8 @@ public:
 
     // How many threads read by now (for tests).
     int32_t Readers() const { return static_cast<int32_t>(readers_.size()); }
+    // Whether the caller reads on in its own thread by now (for tests).
+    bool ReadsInCaller() const { return readsInCaller_; }
 
 private:
     static constexpr uint64_t kNoLast = UINT64_MAX;
@@ -101,7 +113,9 @@ private:
 
     void Start(std::unique_ptr<Reader> reader);
     void AddReader();
-    void CountWaits(int32_t chunks);
+    bool CountWaits(int32_t chunks); // true: the readers are to be given up
+    void ReadOnInCaller();
+    const TBytes& ReadInCaller(int32_t& count);
     void ReadAll(Reader& reader);
     bool ReadChunk(Reader& reader, uint64_t number, int64_t& total); // true: it is the last chunk
     void MarkLast(uint64_t number);
@@ -137,6 +151,10 @@ private:
     std::vector<std::unique_ptr<Reader>> readers_; // the caller's, as is what follows
     int32_t looked_ = 0; // chunks the caller asked for since it last counted its waits
     int32_t waits_ = 0; // how many of them it had to wait for
+    std::chrono::steady_clock::time_point lookStarted_; // when the caller asked for the first of them
+    // Set while the look after the second reader came runs: the time the
+    // look before it took, which a source that readers speed up beats.
+    std::optional<std::chrono::steady_clock::duration> oneReaderLook_;
     std::atomic<uint64_t> claimed_{0}; // the chunks a reader has taken on
     // The reader of chunk `number` fills its slot once the caller has
     // released the chunk `number - slots` that the slot held before; the
@@ -146,7 +164,8 @@ private:
     std::atomic<uint64_t> last_{kNoLast}; // the number of the last chunk read ahead, once known
     std::atomic<int64_t> readNanoseconds_; // how long a read takes of late, averaged over the readers
     int64_t handedBytes_ = 0; // the bytes handed out, for reads in the caller's thread
-    bool readsInCaller_ = false; // several readers stopped short and the caller reads on
+    bool readsInCaller_ = false; // the readers are gone and the caller reads on
+    bool seekedForCaller_ = false; // the caller's stream stands where the chunks handed out end
     const TBytes none_;
     std::atomic<bool> stopping_{false};
     Sleeper caller_;

@@ -289,6 +289,38 @@ TEST(ReadAheadTest, ACallerAsleepOnASlowSourceAndReadersAsleepOnAFullRingWakeEac
     }
 }
 
+// A source that streams at its own pace, shared by every stream over it, is
+// no faster with a second reader: the readers are given up, and the caller
+// hands out what they read and reads on in its own thread, with the chunks,
+// counts and errors of the plain loop. The pace is the device's, so that only
+// a machine too busy to keep it can make the second reader look faster: the
+// run is tried up to three times.
+TEST(ReadAheadTest, ReadersThatDoNotSpeedUpTheSourceAreGivenUp)
+{
+    if (UsableProcessorCount() < 3)
+        GTEST_SKIP() << "a second reader needs three usable processors";
+    bool givenUp = false;
+    for (int32_t attempt = 0; attempt < 3 && !givenUp; ++attempt) {
+        for (const TCase& c : kCases) {
+            SCOPED_TRACE(c.name);
+            TFileImage image(c.size);
+            image.readMicroseconds = 0;
+            image.paceMicroseconds = 100;
+            image.failAt = c.failAt;
+            image.shortAt = c.shortAt;
+            image.shortCount = c.shortCount;
+            TImageStream stream(image);
+            stream.Seek(c.start, TSeekOrigin::soBeginning);
+            TReadAhead reader(stream, kChunk, c.limit, 9, [&image] { return std::make_unique<TImageStream>(image); });
+            const TOutcome outcome = Drain(reader, c.limit);
+            EXPECT_EQ(outcome, ReadAll(c, false));
+            if (c.limit < 0 && c.failAt < 0 && c.shortAt < 0)
+                givenUp = givenUp || reader.ReadsInCaller();
+        }
+    }
+    EXPECT_TRUE(givenUp);
+}
+
 // --- the loop that reads ahead where it pays ---
 
 struct TLoopCase {
