@@ -176,17 +176,24 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
     V h[8];
     for (int32_t i = 0; i < 8; ++i)
         h[i] = L::Set1(inputs.KeyWords[i]);
-    // The rounds read the message words from memory, and the next block's
-    // words are loaded and transposed while this block's rounds run: the
-    // registers hold the state and the transposition's temporaries. Left
-    // alone, the compiler keeps message words in registers and spills state
-    // words instead, or waits for the transposition before each block.
-    V m[2][16];
-    L::LoadMessage(inputs.Input, offsets, m[0]);
+    // Where the lane type asks for it (L::LoadsAhead), the rounds read the
+    // message words from memory, and the next block's words are loaded and
+    // transposed while this block's rounds run: the registers hold the state
+    // and the transposition's temporaries. Left alone, the compiler keeps
+    // message words in registers and spills state words instead, or waits
+    // for the transposition before each block. With 32 registers the state
+    // and the message fit, and the transposition at the start of a block
+    // overlaps the end of the block before by itself.
+    V ahead[2][16];
+    if constexpr (L::LoadsAhead)
+        L::LoadMessage(inputs.Input, offsets, ahead[0]);
     for (int32_t b = 0; b < inputs.Blocks; ++b) {
-        if (b + 1 < inputs.Blocks)
-            L::LoadMessage(inputs.Input + static_cast<size_t>(b + 1) * Blake3::BlockLength, offsets, m[(b + 1) & 1]);
-        __asm__("" : : "r"(m) : "memory");
+        const uint8_t* const block = inputs.Input + static_cast<size_t>(b) * Blake3::BlockLength;
+        if constexpr (L::LoadsAhead) {
+            if (b + 1 < inputs.Blocks)
+                L::LoadMessage(block + Blake3::BlockLength, offsets, ahead[(b + 1) & 1]);
+            __asm__("" : : "r"(ahead) : "memory");
+        }
         if (b == inputs.Blocks - 1 && inputs.HeldValue)
             for (int32_t i = 0; i < 8; ++i)
                 L::StoreLanes(held[i], h[i]);
@@ -211,7 +218,13 @@ void Blake3HashLanes(const TBlake3Inputs& inputs, uint8_t* out)
                    high,
                    L::Set1(Blake3::BlockLength),
                    L::Set1(flags)};
-        Blake3Rounds<L>(v, m[b & 1]);
+        if constexpr (L::LoadsAhead) {
+            Blake3Rounds<L>(v, ahead[b & 1]);
+        } else {
+            V m[16];
+            L::LoadMessage(block, offsets, m);
+            Blake3Rounds<L>(v, m);
+        }
         for (int32_t i = 0; i < 8; ++i)
             h[i] = L::Xor(v[i], v[i + 8]);
     }

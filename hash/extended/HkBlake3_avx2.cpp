@@ -8,6 +8,7 @@ namespace {
 struct Avx2Lanes {
     using V = __m256i;
     static constexpr int32_t Count = 8;
+    static constexpr bool LoadsAhead = true;
 
     // Sixteen state vectors and a rotation's temporary are one more than
     // the registers: one state vector waits in memory between its uses.
@@ -62,13 +63,29 @@ struct Avx2Lanes {
             _mm256_storeu_si256(reinterpret_cast<V*>(out + 32 * lane), r[lane]);
     }
 
+    // Each quarter of the block (words 4q to 4q + 3) of input i in the low
+    // half and of input i + 4 in the high half: the load pairs them, so that
+    // the interleaves within the halves finish the transposition.
     static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
     {
-        for (int32_t half = 0; half < 2; ++half) {
-            V* row = m + 8 * half;
-            for (int32_t lane = 0; lane < 8; ++lane)
-                row[lane] = _mm256_loadu_si256(reinterpret_cast<const V*>(block + offsets[lane] + 32 * half));
-            Transpose(row);
+        for (int32_t quarter = 0; quarter < 4; ++quarter) {
+            V r[4];
+            for (int32_t i = 0; i < 4; ++i) {
+                const uint8_t* low = block + offsets[i] + 16 * quarter;
+                const uint8_t* high = block + offsets[i + 4] + 16 * quarter;
+                r[i] = _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+            }
+            const V t0 = _mm256_unpacklo_epi32(r[0], r[1]);
+            const V t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+            const V t2 = _mm256_unpacklo_epi32(r[2], r[3]);
+            const V t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+            V* const words = m + 4 * quarter;
+            words[0] = _mm256_unpacklo_epi64(t0, t2);
+            words[1] = _mm256_unpackhi_epi64(t0, t2);
+            words[2] = _mm256_unpacklo_epi64(t1, t3);
+            words[3] = _mm256_unpackhi_epi64(t1, t3);
         }
     }
 };

@@ -12,6 +12,7 @@ namespace {
 struct Avx512Lanes {
     using V = __m512i;
     static constexpr int32_t Count = 16;
+    static constexpr bool LoadsAhead = false;
 
     static void Spill(V&) {} // 32 registers hold the state and temporaries
     static V Set1(uint32_t x) { return _mm512_set1_epi32(static_cast<int32_t>(x)); }
@@ -42,25 +43,6 @@ struct Avx512Lanes {
         }
     }
 
-    // The 16 words of each of the 16 inputs, transposed in place: the
-    // interleaves, then two shuffles of whole 128-bit lanes across four
-    // vectors.
-    static void Transpose(V* r)
-    {
-        V u[16];
-        InterleaveFours(r, 16, u);
-        for (int32_t c = 0; c < 4; ++c) {
-            const V x0 = _mm512_shuffle_i32x4(u[c], u[4 + c], 0x44);
-            const V x1 = _mm512_shuffle_i32x4(u[c], u[4 + c], 0xEE);
-            const V x2 = _mm512_shuffle_i32x4(u[8 + c], u[12 + c], 0x44);
-            const V x3 = _mm512_shuffle_i32x4(u[8 + c], u[12 + c], 0xEE);
-            r[c] = _mm512_shuffle_i32x4(x0, x2, 0x88);
-            r[4 + c] = _mm512_shuffle_i32x4(x0, x2, 0xDD);
-            r[8 + c] = _mm512_shuffle_i32x4(x1, x3, 0x88);
-            r[12 + c] = _mm512_shuffle_i32x4(x1, x3, 0xDD);
-        }
-    }
-
     // Eight words of each of the sixteen inputs: after the interleaves u[c]
     // holds in 128-bit lane k words 0 to 3 of input 4k + c, u[4 + c] its
     // words 4 to 7; one two-source permutation then joins the halves of two
@@ -85,18 +67,44 @@ struct Avx512Lanes {
         }
     }
 
+    // Half a block (32 bytes) of input i in the low half and of input
+    // i + 8 in the high half: the load pairs them, so that one shuffle stage
+    // less is left to the transposition.
+    static V LoadPair(const uint8_t* low, const uint8_t* high)
+    {
+        const __m256i lowHalf = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low));
+        const __m256i highHalf = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high));
+        return _mm512_inserti64x4(_mm512_castsi256_si512(lowHalf), highHalf, 1);
+    }
+
     // Sixteen chunks read side by side are sixteen streams, more than the
     // processor's own prefetching follows well: bytes that another core has
-    // just read in (the file road) arrived late. Each load asks for the same
-    // block of the next sixteen chunks too (file road 4.8 -> 6.0 GB/s here).
+    // just read in (the file road) arrived late. Each block asks for the
+    // same block of the next sixteen chunks too (file road 4.8 -> 6.0 GB/s
+    // here).
+    //
+    // Per half block: r[i] holds in its 128-bit lanes words 0-3 and 4-7 of
+    // input i, then of input i + 8; after the interleaves u[c] holds in lane
+    // k word c (k even) or c + 4 (k odd) of inputs 0-3 (k < 2) or 8-11, and
+    // u[4 + c] the same of inputs 4-7 and 12-15; one two-source
+    // permutation puts the four lanes of a word in input order.
     static void LoadMessage(const uint8_t* block, const size_t* offsets, V* m)
     {
         constexpr size_t kNextSixteenChunks = 16 * 1024;
-        for (int32_t lane = 0; lane < 16; ++lane) {
+        for (int32_t lane = 0; lane < 16; ++lane)
             _mm_prefetch(reinterpret_cast<const char*>(block + offsets[lane]) + kNextSixteenChunks, _MM_HINT_T0);
-            m[lane] = _mm512_loadu_si512(block + offsets[lane]);
+        const V wordsC = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+        const V wordsC4 = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+        for (int32_t half = 0; half < 2; ++half) {
+            V r[8], u[8];
+            for (int32_t i = 0; i < 8; ++i)
+                r[i] = LoadPair(block + offsets[i] + 32 * half, block + offsets[i + 8] + 32 * half);
+            InterleaveFours(r, 8, u);
+            for (int32_t c = 0; c < 4; ++c) {
+                m[8 * half + c] = _mm512_permutex2var_epi64(u[c], wordsC, u[4 + c]);
+                m[8 * half + 4 + c] = _mm512_permutex2var_epi64(u[c], wordsC4, u[4 + c]);
+            }
         }
-        Transpose(m);
     }
 };
 

@@ -8,6 +8,7 @@ namespace {
 struct Sse41Lanes {
     using V = __m128i;
     static constexpr int32_t Count = 4;
+    static constexpr bool LoadsAhead = true;
 
     // Sixteen state vectors and a rotation's temporary are one more than
     // the registers: one state vector waits in memory between its uses.
