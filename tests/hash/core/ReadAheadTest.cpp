@@ -292,9 +292,10 @@ TEST(ReadAheadTest, ACallerAsleepOnASlowSourceAndReadersAsleepOnAFullRingWakeEac
 // A source that streams at its own pace, shared by every stream over it, is
 // no faster with a second reader: the readers are given up, and the caller
 // hands out what they read and reads on in its own thread, with the chunks,
-// counts and errors of the plain loop. The pace is the device's, so that only
-// a machine too busy to keep it can make the second reader look faster: the
-// run is tried up to three times.
+// counts and errors of the plain loop. The pace is the device's, slow enough
+// (2 ms a chunk) that a busy machine's late wake-ups do not make the second
+// reader look faster; should they all the same, the run is tried up to three
+// times.
 TEST(ReadAheadTest, ReadersThatDoNotSpeedUpTheSourceAreGivenUp)
 {
     if (UsableProcessorCount() < 3)
@@ -305,7 +306,7 @@ TEST(ReadAheadTest, ReadersThatDoNotSpeedUpTheSourceAreGivenUp)
             SCOPED_TRACE(c.name);
             TFileImage image(c.size);
             image.readMicroseconds = 0;
-            image.paceMicroseconds = 100;
+            image.paceMicroseconds = 2000;
             image.failAt = c.failAt;
             image.shortAt = c.shortAt;
             image.shortCount = c.shortCount;
