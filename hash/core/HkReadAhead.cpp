@@ -135,19 +135,25 @@ void TReadAhead::ReadOnInCaller()
     readsInCaller_ = true;
 }
 
+// Hands out chunk `number`, which is in its slot, or raises what its read raised.
+const TBytes& TReadAhead::HandOut(uint64_t number, int32_t& count)
+{
+    Slot& slot = SlotAt(number);
+    handedOut_ = number + 1;
+    if (slot.error)
+        std::rethrow_exception(slot.error);
+    count = slot.count;
+    handedBytes_ += count;
+    return slot.bytes;
+}
+
 // The chunks in the ring that follow the last one handed out go first, in
 // order; then the caller reads from where they end, as the plain loop would.
 const TBytes& TReadAhead::ReadInCaller(int32_t& count)
 {
     const uint64_t number = handedOut_.load(std::memory_order_relaxed);
     if (!seekedForCaller_ && number <= last_ && SlotAt(number).holds == number + 1) {
-        Slot& slot = SlotAt(number);
-        handedOut_ = number + 1;
-        if (slot.error)
-            std::rethrow_exception(slot.error);
-        count = slot.count;
-        handedBytes_ += count;
-        return slot.bytes;
+        return HandOut(number, count);
     }
     if (!seekedForCaller_) {
         seekedForCaller_ = true;
@@ -345,13 +351,7 @@ const TBytes& TReadAhead::Next(int32_t& count)
         if (giveUp) {
             ReadOnInCaller();
         } else if (number <= last_) {
-            Slot& slot = SlotAt(number);
-            handedOut_ = number + 1;
-            if (slot.error)
-                std::rethrow_exception(slot.error);
-            count = slot.count;
-            handedBytes_ += count;
-            return slot.bytes;
+            return HandOut(number, count);
         } else if (!positional_) {
             // Asked beyond the last chunk read ahead. Reading on from the
             // stream's position, the reader made the plain loop's reads to

@@ -116,6 +116,7 @@ private:
     bool CountWaits(int32_t chunks); // true: the readers are to be given up
     void ReadOnInCaller();
     const TBytes& ReadInCaller(int32_t& count);
+    const TBytes& HandOut(uint64_t number, int32_t& count);
     void ReadAll(Reader& reader);
     bool ReadChunk(Reader& reader, uint64_t number, int64_t& total); // true: it is the last chunk
     void MarkLast(uint64_t number);
