@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 // Hashes `length` bytes at `data` as one message, fed in 64 KiB chunks.
 using PeerHash = std::function<void(const uint8_t* data, size_t length)>;
 
@@ -46,6 +50,10 @@ struct TableRow {
 };
 bool RegisterTableRow(TableRow row);
 std::vector<TableRow> TableRows();
+
+// Registers a benchmark that the closing table reads, timed by the wall
+// clock, with its slowest and fastest repetition among its summaries.
+void RegisterTableBenchmark(const std::string& name, std::function<void(benchmark::State&)> body);
 
 #define QUARIX_BENCH_CONCAT_INNER(a, b) a##b
 #define QUARIX_BENCH_CONCAT(a, b) QUARIX_BENCH_CONCAT_INNER(a, b)

@@ -152,19 +152,19 @@ namespace {
 void RegisterKnownLengthRow(const std::string& road, std::function<void(IHash&)> compute)
 {
     const std::string name = "MurmurHash2-64 " + road;
-    benchmark::RegisterBenchmark(("memory/" + name + "/ours").c_str(), [compute](benchmark::State& state) {
+    RegisterTableBenchmark("memory/" + name + "/ours", [compute](benchmark::State& state) {
         ClearUpperVectorState();
         const Ref<IHash> hash(new TMurmur2_64());
         for (auto _ : state)
             compute(*hash);
         state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
-    })->UseRealTime();
-    benchmark::RegisterBenchmark(("memory/" + name + "/peer").c_str(), [](benchmark::State& state) {
+    });
+    RegisterTableBenchmark("memory/" + name + "/peer", [](benchmark::State& state) {
         ClearUpperVectorState();
         for (auto _ : state)
             Murmur64APlainLoop(BenchMessage().Data(), kBenchMessage);
         state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
-    })->UseRealTime();
+    });
     RegisterTableRow(
         TableRow{name, "plain loop", kPeerNarrowedAlike, [] { return HashProvider(Ref<IHash>(new TMurmur2_64())); }});
 }

@@ -86,10 +86,10 @@ void RegisterTableRow(const std::string& name, Sum ours, const std::string& peer
             crc ^= peer(block.data(), static_cast<size_t>(n)); // the work, not a chained value
         return crc;
     };
-    benchmark::RegisterBenchmark(("memory/" + name + "/ours").c_str(), inMemory(ours))->UseRealTime();
-    benchmark::RegisterBenchmark(("memory/" + name + "/peer").c_str(), inMemory(peer))->UseRealTime();
-    benchmark::RegisterBenchmark(("file/" + name + "/ours").c_str(), onFile(fileSum))->UseRealTime();
-    benchmark::RegisterBenchmark(("file/" + name + "/peer").c_str(), onFile(peerOnFile))->UseRealTime();
+    RegisterTableBenchmark("memory/" + name + "/ours", inMemory(ours));
+    RegisterTableBenchmark("memory/" + name + "/peer", inMemory(peer));
+    RegisterTableBenchmark("file/" + name + "/ours", onFile(fileSum));
+    RegisterTableBenchmark("file/" + name + "/peer", onFile(peerOnFile));
     // ISA-L picks its folding code itself (PCLMUL, AVX-512 with VPCLMULQDQ) and has no switch.
     RegisterTableRow(TableRow{name, peerName, HkCpuFeatures::PCLMUL | HkCpuFeatures::AVX512 | HkCpuFeatures::VPCLMUL,
                               [] { return TCrcEngine().GetProvider(); }});

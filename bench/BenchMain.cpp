@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,8 +77,15 @@ void ReadFloor(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kBenchFileSize);
 }
 
-// Remembers each benchmark's throughput for the closing table: the median of
-// its repetitions, or its one run when it ran once.
+// A benchmark's throughput over its repetitions, in MB/s.
+struct TSpeed {
+    double median = 0;
+    double slowest = 0;
+    double fastest = 0;
+};
+
+// Remembers each benchmark's throughput for the closing table: the median,
+// slowest and fastest of its repetitions, or its one run when it ran once.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -87,24 +95,29 @@ public:
             const auto found = run.counters.find("bytes_per_second");
             if (found == run.counters.end())
                 continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median)
-                continue;
             std::string name = run.run_name.str();
             const std::string wallClock = "/real_time";
             if (name.ends_with(wallClock))
                 name.resize(name.size() - wallClock.size());
-            if (!median && medians_.contains(name))
-                continue;
-            if (median)
-                medians_.insert(name);
-            speeds[name] = found->second.value / 1e6;
+            const double value = found->second.value / 1e6;
+            TSpeed& speed = speeds[name];
+            if (run.run_type != Run::RT_Aggregate) {
+                if (!summarised_.contains(name))
+                    speed = {value, value, value};
+            } else if (run.aggregate_name == "median") {
+                speed.median = value;
+                summarised_.insert(name);
+            } else if (run.aggregate_name == "min") { // of the bytes a second, as of the times
+                speed.slowest = value;
+            } else if (run.aggregate_name == "max") {
+                speed.fastest = value;
+            }
         }
     }
-    std::map<std::string, double> speeds;
+    std::map<std::string, TSpeed> speeds;
 
 private:
-    std::set<std::string> medians_;
+    std::set<std::string> summarised_;
 };
 
 // One instruction-set road: the features our classes may use on it, and how
@@ -190,7 +203,7 @@ std::string FeatureNames(uint32_t features)
 void RegisterBenchmarks(const std::vector<BenchRow>& rows)
 {
     for (const BenchRow& row : rows) {
-        benchmark::RegisterBenchmark(("memory/" + row.name + "/ours").c_str(), [row](benchmark::State& state) {
+        RegisterTableBenchmark("memory/" + row.name + "/ours", [row](benchmark::State& state) {
             ClearUpperVectorState();
             const Ref<IHash> hash = row.ours();
             const TBytes& data = BenchMessage();
@@ -201,27 +214,27 @@ void RegisterBenchmarks(const std::vector<BenchRow>& rows)
                 benchmark::DoNotOptimize(hash->TransformFinal());
             }
             state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
-        })->UseRealTime();
+        });
         if (row.peer)
-            benchmark::RegisterBenchmark(("memory/" + row.name + "/peer").c_str(), [row](benchmark::State& state) {
+            RegisterTableBenchmark("memory/" + row.name + "/peer", [row](benchmark::State& state) {
                 ClearUpperVectorState();
                 for (auto _ : state)
                     row.peer(BenchMessage().Data(), kBenchMessage);
                 state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBenchMessage));
-            })->UseRealTime();
+            });
     }
     // Every row is timed by the wall clock: the file road reads on a second
     // thread, and the rows it is compared with are timed alike.
-    benchmark::RegisterBenchmark("file/read-floor", ReadFloor)->UseRealTime();
+    RegisterTableBenchmark("file/read-floor", ReadFloor);
     for (const BenchRow& row : rows)
-        benchmark::RegisterBenchmark(("file/" + row.name + "/ours").c_str(), [row](benchmark::State& state) {
+        RegisterTableBenchmark("file/" + row.name + "/ours", [row](benchmark::State& state) {
             ClearUpperVectorState();
             const Ref<IHash> hash = row.ours();
             const std::string& file = BenchFile();
             for (auto _ : state)
                 benchmark::DoNotOptimize(hash->ComputeFile(file, 0, -1));
             state.SetBytesProcessed(state.iterations() * kBenchFileSize);
-        })->UseRealTime();
+        });
 }
 
 // A number of the table, "-" where nothing was measured.
@@ -243,54 +256,73 @@ uint32_t PeerKeepsBeyond(const TableRow& row, const Road* road)
     return row.peerKeeps & ~road->features & HkCpuFeatures::Detected();
 }
 
+// True when `ours` is below `mark` times `peer` beyond the spread of their
+// repetitions: ours' fastest is slower than the mark at the peer's slowest.
+// (With five repetitions each, that is the rank test at p < 0.01.) A row
+// whose median ratio is under the mark but whose repetitions overlap it is
+// level within what the machine lets one run tell.
+bool ClearlyBelow(const TSpeed& ours, double mark, const TSpeed& peer) { return ours.fastest < mark * peer.slowest; }
+
 // Prints the table of one run and its closing line, which counts only the
-// rows whose peer runs on the same road as ours.
+// rows whose peer runs on the same road as ours, and among them only those
+// clearly below a mark; the rows below it within the spread are named on the
+// line before.
 void PrintTable(const std::string& title, const std::vector<TableRow>& rows, const Road* road,
-                const std::map<std::string, double>& speeds)
+                const std::map<std::string, TSpeed>& speeds)
 {
     const auto speed = [&](const std::string& name) {
         const auto found = speeds.find(name);
-        return found == speeds.end() ? 0.0 : found->second;
+        return found == speeds.end() ? TSpeed{} : found->second;
     };
-    const double readFloor = speed("file/read-floor");
+    const TSpeed readFloor = speed("file/read-floor");
     std::printf("\n%s\n%-28s %10s %10s %-14s %6s %10s %10s %10s\n", title.c_str(), "algorithm", "ours MB/s",
                 "peer MB/s", "peer", "ratio", "file MB/s", "peer file", "file/floor");
-    std::vector<std::string> below1, below09, fileBelow09, notCounted;
+    std::vector<std::string> below1, below09, fileBelow09, notCounted, withinSpread;
     for (const TableRow& row : rows) {
-        const double ours = speed("memory/" + row.name + "/ours");
-        const double peer = speed("memory/" + row.name + "/peer");
-        const double file = speed("file/" + row.name + "/ours");
-        const double peerFile = speed("file/" + row.name + "/peer");
-        if (ours == 0 && file == 0)
+        const TSpeed ours = speed("memory/" + row.name + "/ours");
+        const TSpeed peer = speed("memory/" + row.name + "/peer");
+        const TSpeed file = speed("file/" + row.name + "/ours");
+        const TSpeed peerFile = speed("file/" + row.name + "/peer");
+        if (ours.median == 0 && file.median == 0)
             continue;
-        const double ratio = peer > 0 && ours > 0 ? ours / peer : 0;
+        const double ratio = peer.median > 0 && ours.median > 0 ? ours.median / peer.median : 0;
         const uint32_t kept = PeerKeepsBeyond(row, road);
         if (kept != 0 && ratio > 0)
             notCounted.push_back(row.name);
-        if (kept == 0 && ratio > 0 && ratio < 1.0)
+        const bool counted = kept == 0 && ratio > 0;
+        const bool clearlyBelow1 = counted && ClearlyBelow(ours, 1.0, peer);
+        const bool clearlyBelow09 = counted && ClearlyBelow(ours, 0.9, peer);
+        if (clearlyBelow1)
             below1.push_back(row.name);
-        if (kept == 0 && ratio > 0 && ratio < 0.9)
+        if (clearlyBelow09)
             below09.push_back(row.name);
+        if (counted && ((ratio < 1.0 && !clearlyBelow1) || (ratio < 0.9 && !clearlyBelow09)))
+            withinSpread.push_back(row.name);
         // The file road's floor: reading the file alone, or the hash in memory where that is slower.
-        const double floor = ours > 0 ? std::min(readFloor, ours) : readFloor;
-        const double fileRatio = file > 0 && floor > 0 ? file / floor : 0;
-        if (fileRatio > 0 && fileRatio < 0.9)
+        const TSpeed& floor = ours.median > 0 && ours.median < readFloor.median ? ours : readFloor;
+        const double fileRatio = file.median > 0 && floor.median > 0 ? file.median / floor.median : 0;
+        if (fileRatio > 0 && ClearlyBelow(file, 0.9, floor))
             fileBelow09.push_back(row.name);
-        const std::string note = kept != 0 && peer > 0 ? "  peer keeps " + FeatureNames(kept) : "";
+        else if (fileRatio > 0 && fileRatio < 0.9)
+            withinSpread.push_back(row.name + " file road");
+        const std::string note = kept != 0 && peer.median > 0 ? "  peer keeps " + FeatureNames(kept) : "";
         const std::string name = row.name + " (" + row.provider() + ")"; // the path ours ran on
-        std::printf("%-28s %10s %10s %-14s %6s %10s %10s %10s%s\n", name.c_str(), Cell(ours, 0).c_str(),
-                    Cell(peer, 0).c_str(), row.peerName.empty() ? "(none)" : row.peerName.c_str(),
-                    Cell(ratio, 2).c_str(), Cell(file, 0).c_str(), Cell(peerFile, 0).c_str(),
+        std::printf("%-28s %10s %10s %-14s %6s %10s %10s %10s%s\n", name.c_str(), Cell(ours.median, 0).c_str(),
+                    Cell(peer.median, 0).c_str(), row.peerName.empty() ? "(none)" : row.peerName.c_str(),
+                    Cell(ratio, 2).c_str(), Cell(file.median, 0).c_str(), Cell(peerFile.median, 0).c_str(),
                     Cell(fileRatio, 2).c_str(), note.c_str());
     }
-    if (readFloor > 0)
-        std::printf("%-28s %10s %10s %-14s %6s %10.0f\n", "reading the file alone", "", "", "", "", readFloor);
+    if (readFloor.median > 0)
+        std::printf("%-28s %10s %10s %-14s %6s %10.0f\n", "reading the file alone", "", "", "", "", readFloor.median);
     const auto list = [](const std::vector<std::string>& names) {
         std::string text;
         for (const std::string& name : names)
             text += (text.empty() ? "" : ", ") + name;
         return names.empty() ? std::string() : " (" + text + ")";
     };
+    if (!withinSpread.empty())
+        std::printf("below their mark within the spread of the repetitions: %zu%s\n", withinSpread.size(),
+                    list(withinSpread).c_str());
     std::printf("below 1.0x: %zu%s; below 0.9x: %zu%s; file road below 0.9x of its floor: %zu%s", below1.size(),
                 list(below1).c_str(), below09.size(), list(below09).c_str(), fileBelow09.size(),
                 list(fileBelow09).c_str());
@@ -403,6 +435,15 @@ std::vector<char*> WithDefaultFlags(int argc, char** argv)
 }
 
 } // namespace
+
+void RegisterTableBenchmark(const std::string& name, std::function<void(benchmark::State&)> body)
+{
+    using Values = const std::vector<double>&;
+    benchmark::RegisterBenchmark(name.c_str(), std::move(body))
+        ->UseRealTime()
+        ->ComputeStatistics("min", [](Values values) { return *std::min_element(values.begin(), values.end()); })
+        ->ComputeStatistics("max", [](Values values) { return *std::max_element(values.begin(), values.end()); });
+}
 
 const std::string& BenchFile()
 {
