@@ -2,8 +2,8 @@
 # Builds every build and runs every test: natively (with AddressSanitizer and
 # UndefinedBehaviorSanitizer), the native 32-bit build (directly, or under
 # qemu-i386 where the kernel refuses 32-bit processes), then the Windows x86-64
-# and 32-bit builds under wine in a headless X server, and the static checks of
-# both programs. Where this machine cannot start 32-bit programs (or
+# and 32-bit builds under wine in a headless X server, the static checks of
+# both programs, and the benchmark once over its in-memory rows. Where this machine cannot start 32-bit programs (or
 # QUARIX_NO_32BIT=1), the 32-bit Windows build is built and checked but its
 # tests are counted as skipped.
 # Ends with "N passed, N failed, N skipped".
@@ -23,6 +23,12 @@ for preset in "${presets[@]}"; do
     cmake --preset "$preset" >"build/$preset-configure.log" 2>&1 || { cat "build/$preset-configure.log"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
     cmake --build --preset "$preset" || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 done
+
+# The benchmark is built too (natively, optimised), so that it keeps building
+# and running with the library; its speeds are not judged here.
+echo "=== build bench"
+cmake --preset bench >build/bench-configure.log 2>&1 || { cat build/bench-configure.log; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
+cmake --build --preset bench || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
 passed=0
 failed=0
@@ -90,6 +96,26 @@ for preset in "${presets[@]}"; do
         failed=$((failed + 1))
     fi
 done
+
+# Every in-memory row of the benchmark once, ours and its peer, on every
+# instruction-set road this processor has, each in its own process: a few
+# seconds. It passes when every road ends well and closes its table.
+echo "=== benchmark: every in-memory row once, on every road"
+log=$(mktemp)
+build/bench/bench/quarix_bench --cpu=all --benchmark_filter='^memory/' --benchmark_min_time=0.001 \
+    --benchmark_repetitions=1 >"$log" 2>&1
+status=$?
+roads=$(grep -c '^=== road ' "$log")
+tables=$(grep -c '^below 1.0x: ' "$log")
+if [ "$status" -eq 0 ] && [ "$roads" -gt 0 ] && [ "$tables" -eq "$roads" ]; then
+    echo "the benchmark ran $roads roads"
+    passed=$((passed + 1))
+else
+    tail -n 40 "$log"
+    echo "the benchmark ended with status $status, $tables tables closed on $roads roads"
+    failed=$((failed + 1))
+fi
+rm -f "$log"
 
 if [ "$QUARIX_32BIT_RUNS" != yes ]; then
     echo "The 32-bit Windows tests were not run: $QUARIX_32BIT_WHY; the 32-bit Windows build was built with warnings as errors and its program checked, not run."
