@@ -151,11 +151,10 @@ const TBytes& TReadAhead::HandOut(uint64_t number, int32_t& count)
 // order; then the caller reads from where they end, as the plain loop would.
 const TBytes& TReadAhead::ReadInCaller(int32_t& count)
 {
-    const uint64_t number = handedOut_.load(std::memory_order_relaxed);
-    if (!seekedForCaller_ && number <= last_ && SlotAt(number).holds == number + 1) {
-        return HandOut(number, count);
-    }
     if (!seekedForCaller_) {
+        const uint64_t number = handedOut_.load(std::memory_order_relaxed);
+        if (number <= last_ && SlotAt(number).holds == number + 1)
+            return HandOut(number, count);
         seekedForCaller_ = true;
         // Reading at places, the caller's stream stands anywhere; reading on
         // from it, it stands where the reader's last read ended.

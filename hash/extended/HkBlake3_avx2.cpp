@@ -32,21 +32,27 @@ struct Avx2Lanes {
     static V LoadLanes(const uint32_t* words) { return _mm256_loadu_si256(reinterpret_cast<const V*>(words)); }
     static void StoreLanes(uint32_t* words, V x) { _mm256_storeu_si256(reinterpret_cast<V*>(words), x); }
 
+    // The 32- and 64-bit interleaves of four rows inside their 128-bit
+    // halves: half k of u[c] holds word 4k + c of rows 0 to 3.
+    static void InterleaveFour(const V* r, V* u)
+    {
+        const V t0 = _mm256_unpacklo_epi32(r[0], r[1]);
+        const V t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+        const V t2 = _mm256_unpacklo_epi32(r[2], r[3]);
+        const V t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+        u[0] = _mm256_unpacklo_epi64(t0, t2);
+        u[1] = _mm256_unpackhi_epi64(t0, t2);
+        u[2] = _mm256_unpacklo_epi64(t1, t3);
+        u[3] = _mm256_unpackhi_epi64(t1, t3);
+    }
+
     // Eight words of each of the eight inputs, transposed in place: first
     // within the 128-bit halves, then across them.
     static void Transpose(V* r)
     {
-        V t[8], u[8];
-        for (int32_t i = 0; i < 8; i += 2) {
-            t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
-            t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
-        }
-        for (int32_t g = 0; g < 8; g += 4) {
-            u[g] = _mm256_unpacklo_epi64(t[g], t[g + 2]);
-            u[g + 1] = _mm256_unpackhi_epi64(t[g], t[g + 2]);
-            u[g + 2] = _mm256_unpacklo_epi64(t[g + 1], t[g + 3]);
-            u[g + 3] = _mm256_unpackhi_epi64(t[g + 1], t[g + 3]);
-        }
+        V u[8];
+        InterleaveFour(r, u);
+        InterleaveFour(r + 4, u + 4);
         for (int32_t c = 0; c < 4; ++c) {
             r[c] = _mm256_permute2x128_si256(u[c], u[4 + c], 0x20);
             r[4 + c] = _mm256_permute2x128_si256(u[c], u[4 + c], 0x31);
@@ -77,15 +83,7 @@ struct Avx2Lanes {
                     _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
             }
-            const V t0 = _mm256_unpacklo_epi32(r[0], r[1]);
-            const V t1 = _mm256_unpackhi_epi32(r[0], r[1]);
-            const V t2 = _mm256_unpacklo_epi32(r[2], r[3]);
-            const V t3 = _mm256_unpackhi_epi32(r[2], r[3]);
-            V* const words = m + 4 * quarter;
-            words[0] = _mm256_unpacklo_epi64(t0, t2);
-            words[1] = _mm256_unpackhi_epi64(t0, t2);
-            words[2] = _mm256_unpacklo_epi64(t1, t3);
-            words[3] = _mm256_unpackhi_epi64(t1, t3);
+            InterleaveFour(r, m + 4 * quarter);
         }
     }
 };

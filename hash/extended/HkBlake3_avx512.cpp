@@ -25,17 +25,17 @@ struct Avx512Lanes {
     static V LoadLanes(const uint32_t* words) { return _mm512_loadu_si512(words); }
     static void StoreLanes(uint32_t* words, V x) { _mm512_storeu_si512(words, x); }
 
-    // The 32- and 64-bit interleaves inside the 128-bit lanes of `rows`
-    // vectors (a multiple of four): u[g + c] holds, in 128-bit lane k, word
-    // 4k + c of rows g to g + 3.
-    static void InterleaveFours(const V* r, int32_t rows, V* u)
+    // The 32- and 64-bit interleaves inside the 128-bit lanes of eight
+    // vectors: u[g + c] holds, in 128-bit lane k, word 4k + c of rows g to
+    // g + 3 (g = 0, 4).
+    static void InterleaveFours(const V* r, V* u)
     {
-        V t[16];
-        for (int32_t i = 0; i < rows; i += 2) {
+        V t[8];
+        for (int32_t i = 0; i < 8; i += 2) {
             t[i] = _mm512_unpacklo_epi32(r[i], r[i + 1]);
             t[i + 1] = _mm512_unpackhi_epi32(r[i], r[i + 1]);
         }
-        for (int32_t g = 0; g < rows; g += 4) {
+        for (int32_t g = 0; g < 8; g += 4) {
             u[g] = _mm512_unpacklo_epi64(t[g], t[g + 2]);
             u[g + 1] = _mm512_unpackhi_epi64(t[g], t[g + 2]);
             u[g + 2] = _mm512_unpacklo_epi64(t[g + 1], t[g + 3]);
@@ -50,7 +50,7 @@ struct Avx512Lanes {
     static void WriteValues(const V* h, int32_t count, uint8_t* out)
     {
         V u[8];
-        InterleaveFours(h, 8, u);
+        InterleaveFours(h, u);
         const V lanes01 = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
         const V lanes23 = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
         const auto store = [&](int32_t input, __m256i value) {
@@ -99,7 +99,7 @@ struct Avx512Lanes {
             V r[8], u[8];
             for (int32_t i = 0; i < 8; ++i)
                 r[i] = LoadPair(block + offsets[i] + 32 * half, block + offsets[i + 8] + 32 * half);
-            InterleaveFours(r, 8, u);
+            InterleaveFours(r, u);
             for (int32_t c = 0; c < 4; ++c) {
                 m[8 * half + c] = _mm512_permutex2var_epi64(u[c], wordsC, u[4 + c]);
                 m[8 * half + 4 + c] = _mm512_permutex2var_epi64(u[c], wordsC4, u[4 + c]);
