@@ -5,16 +5,14 @@
 
 #include <cstdint>
 
-namespace {
-
-// A byte count as a byte array's length; a count that does not fit is
-// refused rather than cut to its low 32 bits.
 int32_t ByteArrayLength(size_t count, const TEncoding& encoding)
 {
     if (count > size_t{INT32_MAX})
         throw EEncodingError(Format(SEncodedTextTooLong, {INT32_MAX, encoding.EncodingName()}));
     return static_cast<int32_t>(count);
 }
+
+namespace {
 
 TBytes BytesOf(const std::string& text, const TEncoding& encoding)
 {
@@ -30,7 +28,9 @@ class TUtf8Encoding final : public TEncoding {
 public:
     TBytes GetBytes(const std::string& text) const override
     {
-        // Malformed input is normalised the same way as decoding does.
+        // Malformed input is normalised the same way as decoding does. The
+        // length is known before the text is converted, and so is its refusal.
+        ByteArrayLength(MeasureUtf8(text).utf8Bytes, *this);
         return BytesOf(Utf16ToUtf8(Utf8ToUtf16(text)), *this);
     }
     std::string GetString(const TBytes& bytes) const override { return Utf16ToUtf8(Utf8ToUtf16(TextOf(bytes))); }
@@ -43,8 +43,9 @@ public:
 
     TBytes GetBytes(const std::string& text) const override
     {
+        // Refused before the text is converted, from its measured length.
+        TBytes bytes(ByteArrayLength(MeasureUtf8(text).utf16Units * 2, *this));
         const std::u16string units = Utf8ToUtf16(text);
-        TBytes bytes(ByteArrayLength(units.size() * 2, *this));
         for (size_t i = 0; i < units.size(); ++i) {
             const auto hi = static_cast<uint8_t>(units[i] >> 8);
             const auto lo = static_cast<uint8_t>(units[i] & 0xFF);
@@ -77,6 +78,7 @@ class TAsciiEncoding final : public TEncoding {
 public:
     TBytes GetBytes(const std::string& text) const override
     {
+        ByteArrayLength(MeasureUtf8(text).characters, *this); // refused before it is converted
         const std::u16string units = Utf8ToUtf16(text);
         std::string chars;
         chars.reserve(units.size());

@@ -31,3 +31,7 @@ public:
     static const TEncoding* ASCII(); // 7 bits; other characters become '?'
     static const TEncoding* Default(); // the default code page: UTF-8
 };
+
+// A count of encoded bytes as a byte array's length: up to INT32_MAX; a count
+// beyond raises EEncodingError rather than being cut to its low 32 bits.
+int32_t ByteArrayLength(size_t count, const TEncoding& encoding);

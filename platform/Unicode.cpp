@@ -1,6 +1,7 @@
 #include "platform/Unicode.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -36,6 +37,15 @@ char32_t DecodeUtf8(std::string_view text, size_t& i, bool keepSurrogates)
     if (cp < min || cp > 0x10FFFF || (IsSurrogate(cp) && !keepSurrogates))
         return kReplacement;
     return cp;
+}
+
+size_t Utf8Length(char32_t cp)
+{
+    if (cp < 0x80)
+        return 1;
+    if (cp < 0x800)
+        return 2;
+    return cp < 0x10000 ? 3 : 4;
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -96,6 +106,31 @@ std::string EncodeUtf16(std::u16string_view text, bool keepSurrogates)
 } // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text) { return DecodeToUtf16(text, false); }
+
+TDecodedSizes MeasureUtf8(std::string_view text)
+{
+    TDecodedSizes sizes;
+    for (size_t i = 0; i < text.size();) {
+        // Runs of ASCII, eight bytes at a time: one character, one unit and
+        // one byte each.
+        uint64_t eight;
+        if (text.size() - i >= sizeof eight) {
+            std::memcpy(&eight, text.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080) == 0) {
+                sizes.characters += sizeof eight;
+                sizes.utf16Units += sizeof eight;
+                sizes.utf8Bytes += sizeof eight;
+                i += sizeof eight;
+                continue;
+            }
+        }
+        const char32_t cp = DecodeUtf8(text, i, false);
+        ++sizes.characters;
+        sizes.utf16Units += cp >= 0x10000 ? 2 : 1;
+        sizes.utf8Bytes += Utf8Length(cp);
+    }
+    return sizes;
+}
 
 std::string Utf16ToUtf8(std::u16string_view text) { return EncodeUtf16(text, false); }
 

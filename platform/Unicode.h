@@ -10,6 +10,16 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // Encodes UTF-16; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The sizes of `text` decoded as Utf8ToUtf16 decodes it, measured without
+// converting it: its characters, its UTF-16 code units, and its bytes as
+// well-formed UTF-8 (Utf16ToUtf8(Utf8ToUtf16(text)).size()).
+struct TDecodedSizes {
+    size_t characters = 0;
+    size_t utf16Units = 0;
+    size_t utf8Bytes = 0;
+};
+TDecodedSizes MeasureUtf8(std::string_view text);
+
 // WTF-8: UTF-8 that also carries an unpaired surrogate, as the three bytes
 // its code point would take, so that every UTF-16 string round-trips. File
 // names on Windows may hold such surrogates; well-formed text is the same

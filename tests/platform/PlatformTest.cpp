@@ -95,6 +95,42 @@ TEST(EncodingTest, Wtf8KeepsUnpairedSurrogatesBothWays)
     EXPECT_EQ(Utf16ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
 }
 
+// The measured sizes are those of the conversions, malformed input included:
+// a text is refused or accepted by them before it is converted.
+TEST(EncodingTest, MeasuredSizesAreThoseOfTheConversions)
+{
+    const std::string texts[] = {
+        "",
+        "A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80",
+        "a\xFF"
+        "b\xE2\x82", // a stray byte and a cut sequence
+        "\xED\xA0\x80\xC0\x80", // an encoded surrogate, an overlong NUL
+        "\xF4\x90\x80\x80\xF0\x9F\x98", // past U+10FFFF, a cut four-byte sequence
+        "\xE2\x82\xAC\x80\x80", // trailing continuation bytes
+    };
+    for (const std::string& text : texts) {
+        const TDecodedSizes sizes = MeasureUtf8(text);
+        const std::u16string units = Utf8ToUtf16(text);
+        EXPECT_EQ(sizes.utf16Units, units.size()) << ToLowerHex(TEncoding::UTF8()->GetBytes(text));
+        EXPECT_EQ(sizes.utf8Bytes, Utf16ToUtf8(units).size()) << ToLowerHex(TEncoding::UTF8()->GetBytes(text));
+        EXPECT_EQ(static_cast<int32_t>(sizes.characters), TEncoding::ASCII()->GetBytes(text).Length())
+            << ToLowerHex(TEncoding::UTF8()->GetBytes(text));
+    }
+}
+
+// A byte array holds INT32_MAX bytes: that many are a length, one more is refused.
+TEST(EncodingTest, AByteArrayTakesUpToInt32MaxBytes)
+{
+    EXPECT_EQ(ByteArrayLength(size_t{INT32_MAX}, *TEncoding::Unicode()), INT32_MAX);
+    EXPECT_EQ(ByteArrayLength(0, *TEncoding::Unicode()), 0);
+    try {
+        ByteArrayLength(size_t{INT32_MAX} + 1, *TEncoding::Unicode());
+        FAIL() << "no exception";
+    } catch (const EEncodingError& e) {
+        EXPECT_EQ(e.Message(), "The text needs more than 2147483647 bytes in UTF-16LE");
+    }
+}
+
 TEST(FileSystemTest, ExpandFileNameResolvesAgainstTheCurrentFolderOfNow)
 {
     std::string folder = PathToUtf8(std::filesystem::current_path());
