@@ -16,6 +16,6 @@ wine_prefix_create
 if [ -z "${DISPLAY:-}" ]; then
     # No desktop: show the window in a headless X server.
     trap wine_session_stop EXIT
-    wine_session_start
+    wine_session_start 0
 fi
 wine "$program" "$@"

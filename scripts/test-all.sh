@@ -34,6 +34,45 @@ passed=0
 failed=0
 skipped=0
 
+# The counts of a GoogleTest report: "tests failed skipped".
+tally_report() {
+    awk '/<testcase /{ n++; open = 1; if ($0 ~ /result="skipped"/) s++ }
+         /<failure/{ if (open) { f++; open = 0 } }
+         END { print n + 0, f + 0, s + 0 }' "$1"
+}
+
+# The counts of a ctest run (its output in $1): "passed failed skipped". An
+# entry that ran a group of GoogleTest's tests left its report in the folder
+# $2, named after the entry, and counts its tests; one whose process failed
+# beyond its tests' failures (a crash, a hang, a sanitizer's report at exit)
+# counts one failure more. Any other entry counts as one.
+tally_entries() {
+    local log=$1 results=$2 p=0 f=0 s=0 name report n nf ns
+    local -A failed_entries=() skipped_entries=()
+    while read -r name; do failed_entries[$name]=1; done < <(
+        sed -n '/^The following tests FAILED:/,/^[^[:space:]]/p' "$log" |
+            sed -nE 's/^[[:space:]]+[0-9]+ - ([^ ]+) \(.*\)$/\1/p')
+    while read -r name; do skipped_entries[$name]=1; done < <(
+        sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \((Skipped|Disabled)\)$/\1/p' "$log")
+    while read -r name; do
+        report="$results/$(sed 's/[^A-Za-z0-9]/_/g' <<<"$name").xml"
+        if [ -f "$report" ]; then
+            read -r n nf ns <<<"$(tally_report "$report")"
+            p=$((p + n - nf - ns))
+            f=$((f + nf))
+            s=$((s + ns))
+            if [ -n "${failed_entries[$name]:-}" ] && [ "$nf" -eq 0 ]; then f=$((f + 1)); fi
+        elif [ -n "${failed_entries[$name]:-}" ]; then
+            f=$((f + 1))
+        elif [ -n "${skipped_entries[$name]:-}" ]; then
+            s=$((s + 1))
+        else
+            p=$((p + 1))
+        fi
+    done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/p' "$log")
+    echo "$p $f $s"
+}
+
 # Adds the counts of a "N passed, N failed" line.
 add_counts() {
     local line=$1
@@ -51,7 +90,9 @@ for preset in win64 win32; do
 done
 
 trap wine_session_stop EXIT
-wine_session_start
+# The program's tests mostly wait on wine: where there are processors to spare,
+# three of them at once, each on a lane (a prefix and X server of its own).
+wine_session_start "$(($(nproc) > 2 ? 3 : 1))"
 
 for preset in "${presets[@]}"; do
     if [ "$preset" = win32 ] && [ "$QUARIX_32BIT_RUNS" != yes ]; then
@@ -75,24 +116,25 @@ for preset in "${presets[@]}"; do
             ;;
         esac
     fi
+    results="build/$preset/test-results"
+    rm -rf "$results"
+    mkdir -p "$results"
     log=$(mktemp)
     ctest --preset "$preset" 2>&1 | tee "$log"
     status=${PIPESTATUS[0]}
-    line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
-    # Skipped and disabled tests are listed under "The following tests did not run:".
-    not_run=$(grep -cE '^[[:space:]]*[0-9]+ - .*\((Skipped|Disabled)\)$' "$log")
-    rm -f "$log"
-    if [ -z "$line" ]; then
+    if ! grep -qE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log"; then
         echo "ctest for $preset printed no summary"
         failed=$((failed + 1))
+        rm -f "$log"
         continue
     fi
-    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-    bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
-    passed=$((passed + total - bad - not_run))
-    failed=$((failed + bad))
-    skipped=$((skipped + not_run))
-    if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then
+    read -r p f s <<<"$(tally_entries "$log" "$results")"
+    rm -f "$log"
+    echo "$preset: $p passed, $f failed, $s skipped"
+    passed=$((passed + p))
+    failed=$((failed + f))
+    skipped=$((skipped + s))
+    if [ "$status" -ne 0 ] && [ "$f" -eq 0 ]; then
         failed=$((failed + 1))
     fi
 done

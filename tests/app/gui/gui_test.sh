@@ -4,7 +4,7 @@
 # Every case runs in a program folder of its own (QUARIX.exe, lang/ and a
 # quarix.ini there, so the settings stay inside it) and leaves the registry
 # as it found it. Needs the wine session of scripts/wine-env.sh (DISPLAY,
-# WINEPREFIX).
+# WINEPREFIX, or the lane that CTest hands it).
 set -uo pipefail
 
 case_name=$1
@@ -14,6 +14,12 @@ holdfile=$4
 recorder=${5:-}
 catalogue_size_tool=${6:-}
 
+# The lane CTest gave this case ("id:N,slots:1"): a wine prefix and X server
+# of its own (scripts/wine-env.sh).
+if [ -n "${CTEST_RESOURCE_GROUP_0_WINE_LANE:-}" ]; then
+    lane=$(sed -E 's/^id:([^,]+),.*/\1/' <<<"$CTEST_RESOURCE_GROUP_0_WINE_LANE")
+    source "$(dirname "${BASH_SOURCE[0]}")/../../../build/wine/lanes/$lane/env" || exit 1
+fi
 : "${DISPLAY:?the tests need the X server of the wine session}"
 : "${WINEPREFIX:?the tests need the wine session}"
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-loader.sh"

@@ -104,11 +104,6 @@ TEST(ConvertersTest, TextWhoseBytesExceedAByteArrayIsRefused)
 {
     if constexpr (sizeof(void*) < 8)
         GTEST_SKIP() << "a text of 2^30 + 1 characters is more than a std::string holds in a 32-bit process";
-#if defined(__SANITIZE_ADDRESS__)
-    // Decoding 2^30 characters takes minutes under the sanitizers; the Windows
-    // builds run it.
-    GTEST_SKIP() << "too slow under AddressSanitizer";
-#endif
     const std::string text(size_t{1} << 30 | 1, 'a');
     const std::string message = "The text needs more than 2147483647 bytes in UTF-16LE";
     ExpectRaises<EArgumentOutOfRangeHashKitException>([&] { StringToBytes(text, TEncoding::Unicode()); }, message);
