@@ -37,7 +37,9 @@ std::string LanguageFilePath(const std::string& programFolder, const std::string
 void ListLanguageFiles(const std::string& folder, std::vector<std::string>& list)
 {
     for (const TFolderEntry& entry : FindFolderEntries(folder, "*.ini")) {
-        if (entry.attributes == faDirectory)
+        // A folder is no language whatever else its attributes say (hidden,
+        // read-only, compressed, a link).
+        if ((entry.attributes & faDirectory) != 0)
             continue;
         const size_t dot = entry.name.rfind('.');
         list.push_back(dot == std::string::npos ? entry.name : entry.name.substr(0, dot));
@@ -89,10 +91,12 @@ TAboutTexts ReadAboutTexts(const std::string& languageFile, std::exception_ptr* 
 {
     const TLanguageFile language(languageFile, error);
     TAboutTexts texts;
-    texts.info2 = FormatTextPattern(language.Read(kSectionAbout, "Info2", kBuiltInInfo2), {"\r\n", "\r\n"});
     texts.info1 = language.Read(kSectionAbout, "Info1", "");
+    texts.info2Pattern = language.Read(kSectionAbout, "Info2", kBuiltInInfo2);
     return texts;
 }
+
+std::string AboutInfo2Text(const std::string& pattern) { return FormatTextPattern(pattern, {"\r\n", "\r\n"}); }
 
 std::string FormatTextPattern(const std::string& pattern, const std::vector<std::string>& args)
 {

@@ -30,8 +30,8 @@ std::string SettingsFilePathFor(const std::string& programFolder, const std::str
 std::string LanguageFolder(const std::string& programFolder);
 std::string LanguageFilePath(const std::string& programFolder, const std::string& languageName);
 
-// Appends the base names of the "*.ini" entries of `folder`; an entry whose
-// attributes are exactly the folder attribute is no language.
+// Appends the base names of the "*.ini" files of `folder`; a folder is no
+// language.
 void ListLanguageFiles(const std::string& folder, std::vector<std::string>& list);
 
 // Language files are only texts: one that exists but cannot be read (another
@@ -80,10 +80,12 @@ inline constexpr const char* kMakerSite = "https://www.quarix.example";
 extern const std::string kBuiltInInfo2;
 struct TAboutTexts {
     std::string info1;
-    std::string info2;
+    std::string info2Pattern; // as the file has it: AboutInfo2Text makes the text
 };
-// Raises EConvertError when Info2 is no valid pattern.
+// A bad Info2 is no reason to lose Info1: the pattern is only read here.
 TAboutTexts ReadAboutTexts(const std::string& languageFile, std::exception_ptr* error = nullptr);
+// Info2's text from its pattern; raises EConvertError when it is no valid pattern.
+std::string AboutInfo2Text(const std::string& pattern);
 
 // Fills the "%s" of `pattern` with `args` in order; "%%" is a percent sign.
 // Any other conversion, or more "%s" than arguments, raises EConvertError:

@@ -70,7 +70,10 @@ void TForm1::FormCreate(tk::TForm*)
     if (arguments == 1) {
         const std::string fileName = ExpandFileName(ParamStr(1));
         Datei.SetText(fileName);
-        ShowFileLine(fileName);
+        // A file that cannot be opened is named in the error box, and the
+        // start goes on: the user's settings are applied (and saved at close)
+        // whatever the file given.
+        tk::Application().Guard([&] { ShowFileLine(fileName); });
     }
 
     std::string language;
@@ -129,7 +132,13 @@ void TForm1::Button2Click(tk::TControl*)
     Label3.SetCaption("Please wait...");
     Repaint();
     const uint64_t start = TickCount64();
-    hashin.SetText(DigestText(ComboBox1.ItemIndex(), fileName));
+    try {
+        hashin.SetText(DigestText(ComboBox1.ItemIndex(), fileName));
+    } catch (...) {
+        // Nothing is in progress any more once the error box shows why.
+        Label3.SetCaption(kNoStatus);
+        throw;
+    }
     // The difference of the low 32 bits, as the signed count the text takes.
     const auto elapsed = static_cast<int32_t>(static_cast<uint32_t>(TickCount64()) - static_cast<uint32_t>(start));
     Label3.SetCaption("Calc time:  " + MillisecondsToText(elapsed));

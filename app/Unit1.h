@@ -9,6 +9,10 @@
 #include <exception>
 #include <string>
 
+// The status line's text while it has no calculation time to show: at start
+// and after a calculation that failed.
+inline constexpr const char* kNoStatus = ".....";
+
 // What closing does with the window; the close handler leaves it as it is.
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -43,7 +47,7 @@ public:
     tk::TEdit hashin{*this, {.caption = "", .left = 104, .top = 48, .width = 656, .height = 23}};
     tk::TLabel Label1{*this, {.caption = "File", .left = 27, .top = 17}};
     tk::TLabel Label2{*this, {.caption = "Hash", .left = 18, .top = 53}};
-    tk::TLabel Label3{*this, {.caption = ".....", .left = 166, .top = 161, .noPrefix = true}};
+    tk::TLabel Label3{*this, {.caption = kNoStatus, .left = 166, .top = 161, .noPrefix = true}};
     tk::TLabel Label4{*this, {.caption = "Hash", .left = 16, .top = 80}};
     // Labels that show data (a file name, the translator's name) show "&" as it is.
     tk::TLabel Label5{*this, {.caption = "", .left = 16, .top = 144, .noPrefix = true}};
@@ -72,6 +76,10 @@ public:
     void lang_main(const std::string& languageName);
     // The message `key` of the language chosen at start, or `builtIn`.
     std::string lang_string(const std::string& key, const std::string& builtIn);
+
+    // False when the start could not read the settings file: the error box
+    // has said so, and the window keeps its design state.
+    bool SettingsRead() const { return settingsRead_; }
 
 private:
     // Shows the file's name and size in the file line.

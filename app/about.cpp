@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "QuarixVersion.h"
 #include "platform/Environment.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 
 TForm2* Form2 = nullptr;
@@ -31,15 +32,33 @@ TForm2::TForm2()
     OnCreate = [this] { FormCreate(this); };
 }
 
+namespace {
+
+// The stored language. A settings file that cannot be read has just been
+// shown in the error box by the main window's start, which then kept the
+// built-in language: so does this window, without a second box.
+std::string StoredLanguage()
+{
+    try {
+        return TIniFile(SettingsFilePath(ExecutableFolder())).ReadString(kSectionHash, kKeyLang, kDefaultLanguage);
+    } catch (const EStreamError&) {
+        if (Form1 == nullptr || Form1->SettingsRead())
+            throw;
+        return kDefaultLanguage;
+    }
+}
+
+} // namespace
+
 void TForm2::FormCreate(tk::TForm*)
 {
-    const std::string language =
-        TIniFile(SettingsFilePath(ExecutableFolder())).ReadString(kSectionHash, kKeyLang, kDefaultLanguage);
     std::exception_ptr error;
-    const TAboutTexts texts = ReadAboutTexts(LanguageFilePath(ExecutableFolder(), language), &error);
+    const TAboutTexts texts = ReadAboutTexts(LanguageFilePath(ExecutableFolder(), StoredLanguage()), &error);
     ReportLanguageError(error);
-    Label3.SetCaption(texts.info2);
+    // Info1 first: an Info2 that is no valid pattern leaves only its own
+    // label with the design text.
     Label2.SetCaption(texts.info1);
+    Label3.SetCaption(AboutInfo2Text(texts.info2Pattern));
 }
 
 void TForm2::Button1Click(tk::TControl*) { Close(); }

@@ -48,7 +48,7 @@ void ExpectBuiltInTextsAndTheError(const std::string& file, const std::string& e
     error = nullptr;
     const TAboutTexts about = ReadAboutTexts(file, &error);
     EXPECT_EQ(about.info1, "");
-    EXPECT_EQ(about.info2, FormatTextPattern(kBuiltInInfo2, {"\r\n", "\r\n"}));
+    EXPECT_EQ(about.info2Pattern, kBuiltInInfo2);
     EXPECT_EQ(MessageOf(error), expectedError);
 
     // Without a place for the error the texts are the same.

@@ -2,12 +2,20 @@
 #include "platform/AsciiText.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderEntries.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+
+#ifdef _WIN32
+#include "platform/win/WinApi.h"
+#else
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -51,6 +59,60 @@ TEST(LanguageTest, FilesAreNamedInLowerCaseAndListedAsFound)
     EXPECT_EQ(list, (std::vector<std::string>{"kept", "Fr", "de"}));
 }
 
+// Gives `path` the attribute beside the ones it has: on POSIX a hidden name
+// is one with a leading dot, and read-only is the lack of write permission.
+void AddAttribute(const std::string& path, uint32_t attribute)
+{
+#ifdef _WIN32
+    const std::wstring wide = PathFromUtf8(path).wstring();
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), GetFileAttributesW(wide.c_str()) | attribute));
+#else
+    if (attribute == faReadOnly) {
+        ASSERT_EQ(::chmod(path.c_str(), 0555), 0);
+    }
+#endif
+}
+
+TEST(LanguageTest, AFolderIsNoLanguageWhateverItsAttributes)
+{
+    TempFolder program;
+    const std::string folder = LanguageFolder(Folder(program));
+    ASSERT_TRUE(ForceDirectories(folder));
+    const struct {
+        const char* name;
+        uint32_t attribute;
+        bool isFolder;
+    } entries[] = {
+        {".hidden.ini", faHidden, true},
+#ifdef _WIN32
+        {"system.ini", FILE_ATTRIBUTE_SYSTEM, true}, // what wine keeps of a folder's attributes
+#else
+        {"locked.ini", faReadOnly, true},
+#endif
+        {".secret.ini", faHidden, false},
+    };
+    for (const auto& entry : entries) {
+        if (entry.isFolder)
+            ASSERT_TRUE(ForceDirectories(folder + entry.name));
+        else
+            WriteText(folder + entry.name, "");
+        AddAttribute(folder + entry.name, entry.attribute);
+    }
+    // The file system reports each with the attribute it was given.
+    for (const TFolderEntry& found : FindFolderEntries(folder, "*.ini")) {
+        const auto entry = std::find_if(std::begin(entries), std::end(entries),
+                                        [&](const auto& made) { return found.name == made.name; });
+        ASSERT_NE(entry, std::end(entries)) << found.name;
+        EXPECT_EQ(found.attributes & (entry->attribute | faDirectory),
+                  entry->attribute | (entry->isFolder ? faDirectory : 0))
+            << found.name;
+    }
+
+    std::vector<std::string> list;
+    ListLanguageFiles(folder, list);
+    EXPECT_EQ(list, std::vector<std::string>{".secret"});
+}
+
 TEST(LanguageTest, CaptionsAndMessagesFallBackToTheBuiltInTexts)
 {
     TempFolder folder;
@@ -84,15 +146,16 @@ TEST(LanguageTest, AboutTextsAndTheirPattern)
     TempFolder folder;
     const TAboutTexts builtIn = ReadAboutTexts(folder.File("missing.ini"));
     EXPECT_EQ(builtIn.info1, "");
-    EXPECT_EQ(builtIn.info2, "successor product from Kestrune\r\nBut donation are welcome.\r\nMore infos on my site "
-                             "https://www.quarix.example");
+    EXPECT_EQ(AboutInfo2Text(builtIn.info2Pattern),
+              "successor product from Kestrune\r\nBut donation are welcome.\r\nMore infos on my site "
+              "https://www.quarix.example");
 
     const std::string de = folder.File("de.ini");
     WriteText(de, "[ABOUT]\nInfo1=Hallo\nInfo2=100%% frei%sEnde\n");
     EXPECT_EQ(ReadAboutTexts(de).info1, "Hallo");
-    EXPECT_EQ(ReadAboutTexts(de).info2, "100% frei\r\nEnde");
+    EXPECT_EQ(AboutInfo2Text(ReadAboutTexts(de).info2Pattern), "100% frei\r\nEnde");
     WriteText(de, "[ABOUT]\nInfo2=no conversion at all\n");
-    EXPECT_EQ(ReadAboutTexts(de).info2, "no conversion at all");
+    EXPECT_EQ(AboutInfo2Text(ReadAboutTexts(de).info2Pattern), "no conversion at all");
 
     const struct {
         const char* pattern;
@@ -105,7 +168,7 @@ TEST(LanguageTest, AboutTextsAndTheirPattern)
     for (const auto& b : bad) {
         WriteText(de, std::string("[ABOUT]\nInfo2=") + b.pattern + "\n");
         try {
-            ReadAboutTexts(de);
+            AboutInfo2Text(ReadAboutTexts(de).info2Pattern);
             ADD_FAILURE() << b.pattern << ": no exception";
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Message(), b.message);

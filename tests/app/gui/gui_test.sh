@@ -390,37 +390,20 @@ errors)
     drv settext "$MAIN" Edit 1 "$DIGITS" >/dev/null
     drv select "$MAIN" ComboBox 1 64 >/dev/null
     click 2
+    drv find "$BOX" >/dev/null || fail "no error box"
+    expect "the box up: no calculation in progress any more" "....." "$(label 3)"
     text=$(message)
     [[ "$text" == "Cannot open file \"$DIGITS\"."* ]] && echo "ok: error box" || fail "error box: [$text]"
-    expect "status keeps the wait text" "Please wait..." "$(label 3)"
+    expect "the status after the box" "....." "$(label 3)"
     expect "no result" "" "$(hashin_text)"
     touch "$stop_file"
     wait "$hold_pid" 2>/dev/null
     click 2
     expect "the program goes on" cbf43926 "$(hashin_text)"
     stop_quarix
-    # A file nobody else may open, given at start: the size probe fails, the
-    # rest of the start is skipped, the window opens with its design state.
-    rm -f "$stop_file"
-    (exec wine "$holdfile" "$(winpath "$work/kib.bin")" "$(winpath "$work")\\release" exclusive </dev/null \
-        >"$work/exclusive.out" 2>&1) &
-    hold_pid=$!
-    for _ in $(seq 1 100); do grep -q held "$work/exclusive.out" 2>/dev/null && break; sleep 0.1; done
-    printf '[HASH]\r\nSelect=12\r\n' >"$prog/quarix.ini"
-    (cd "$prog" && exec wine QUARIX.exe "$KIB" </dev/null >"$work/quarix.out" 2>&1) &
-    quarix_pid=$!
-    text=$(drv msgtext QUARIX)
-    [[ "$text" == "Cannot open file \"$KIB\"."* ]] && echo "ok: error box at start" || fail "error box at start: [$text]"
-    drv press QUARIX OK >/dev/null || fail "the error box does not close"
-    expect "Datei shows the argument" "$KIB" "$(datei)"
-    expect "Label5 empty" "" "$(label 5)"
-    expect "settings not read" 10 "$(drv index "$MAIN" ComboBox 1)"
-    expect "no languages listed" 0 "$(drv count "$MAIN" ComboBox 2)"
-    touch "$stop_file"
-    wait "$hold_pid" 2>/dev/null
-    stop_quarix
+    # (A file given at start that cannot be opened: case unusable_argument.)
     # A language text the formatter rejects: the error box at start, then the window.
-    printf '[ABOUT]\r\nInfo2=bad %%d pattern\r\n' >"$prog/lang/en.ini"
+    printf '[ABOUT]\r\nInfo1=Still shown\r\nInfo2=bad %%d pattern\r\n' >"$prog/lang/en.ini"
     (cd "$prog" && exec wine QUARIX.exe </dev/null >"$work/quarix.out" 2>&1) &
     quarix_pid=$!
     # The box comes while the main window is still hidden: it is the only window, titled after the program.
@@ -429,8 +412,8 @@ errors)
     drv press QUARIX OK >/dev/null || fail "the error box does not close"
     drv find "$MAIN" >/dev/null || fail "no main window after the error"
     click 6
-    expect "the about window keeps its design texts" \
-        $'\r\n.|successor product from Kestrune\r\nBut donation are welcome. More infos on my site\r\nhttps://www.quarix.example' \
+    expect "Info1, and the design text where Info2 was rejected" \
+        $'Still shown|successor product from Kestrune\r\nBut donation are welcome. More infos on my site\r\nhttps://www.quarix.example' \
         "$(drv_raw text About Static 2)|$(drv_raw text About Static 3)"
     drv click About Button 1 >/dev/null
     stop_quarix
@@ -509,7 +492,7 @@ error_box_keys)
     drv waitgone "$BOX" >/dev/null || fail "the close button leaves the error box open"
     sleep 0.5
     kill -0 "$quarix_pid" 2>/dev/null && echo "ok: the close button goes on" || fail "the close button ended the program"
-    expect "the window still answers" "Please wait..." "$(label 3)"
+    expect "the window still answers" "....." "$(label 3)"
     click 2
     expect "the Abort button's caption" "&Abort" "$(drv text "$BOX" Button 2)"
     drv press "$BOX" Abort >/dev/null
@@ -526,15 +509,19 @@ settings_locked)
     hold_file "$prog/quarix.ini" exclusive
     (cd "$prog" && exec wine QUARIX.exe </dev/null >"$work/quarix.out" 2>&1) &
     quarix_pid=$!
-    # The main window's start and the about window's both report it.
-    for window in main about; do
-        text=$(drv msgtext QUARIX)
-        [[ "$text" == "Cannot open file \""*"quarix.ini\"."* ]] && echo "ok: the $window window's start reports it" ||
-            fail "$window window's start: [$text]"
-        drv press QUARIX OK >/dev/null
-        drv --timeout 2 waitgone QUARIX >/dev/null 2>&1
-    done
-    drv find "$MAIN" >/dev/null || fail "no main window after the errors"
+    # The main window's start reports it; the about window, which reads it
+    # too, says it no second time.
+    text=$(drv msgtext QUARIX)
+    [[ "$text" == "Cannot open file \""*"quarix.ini\"."* ]] && echo "ok: the start reports it" || fail "start: [$text]"
+    drv press QUARIX OK >/dev/null
+    drv find "$MAIN" >/dev/null || fail "no main window after the error"
+    no_box "one report at start"
+    click 6
+    expect "the about window has the built-in language's texts" \
+        $'successor product from Kestrune\r\nBut donation are welcome.\r\nMore infos on my site https://www.quarix.example' \
+        "$(drv_raw text About Static 3)"
+    drv click About Button 1 >/dev/null
+    drv waitgone About >/dev/null || fail "the about window stays"
     # A pick while it is still held: reported, nothing written.
     drv select "$MAIN" ComboBox 1 9 >/dev/null
     text=$(message)
@@ -644,6 +631,34 @@ device_files)
     drv find "$MAIN" >/dev/null || fail "no main window after the error"
     expect "no size shown" "" "$(label 5)"
     stop_quarix
+    ;;
+unusable_argument)
+    # A file given at start that cannot be used (missing, a device, a folder,
+    # one another program holds for itself): its error box, then the rest of
+    # the start with the user's settings, and the close saves the place.
+    mkdir "$work/folder"
+    hold_file "$work/kib.bin" exclusive
+    for entry in "$(winpath "$work/missing.bin")|$(winpath "$work/missing.bin")" 'NUL|\\.\NUL' \
+                 "$(winpath "$work/folder")|$(winpath "$work/folder")" "$KIB|$KIB"; do
+        IFS='|' read -r argument shown <<<"$entry"
+        printf '[HASH]\r\nSelect=12\r\nLANG=de\r\n\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n' >"$prog/quarix.ini"
+        (cd "$prog" && exec wine QUARIX.exe "$argument" </dev/null >"$work/quarix.out" 2>&1) &
+        quarix_pid=$!
+        text=$(drv msgtext QUARIX)
+        [[ "$text" == "Cannot open file \"$shown\"."* ]] && echo "ok: $argument: the error box" ||
+            fail "$argument: the error box: [$text]"
+        drv press QUARIX OK >/dev/null || fail "$argument: the error box does not close"
+        drv find "$MAIN" >/dev/null || fail "$argument: no main window after the error"
+        no_box "$argument: no other box"
+        expect "$argument: Datei and the file line" "$shown|" "$(datei)|$(label 5)"
+        expect "$argument: the stored pick, place and language" "12|140 120|Ö&ffnen|2|de" \
+            "$(drv index "$MAIN" ComboBox 1)|$(pos)|$(drv text "$MAIN" Button 1)|$(drv count "$MAIN" ComboBox 2)|$(drv text "$MAIN" ComboBox 2)"
+        # The place is saved at close: it is taken out of the file meanwhile.
+        printf '[HASH]\r\nSelect=12\r\nLANG=de\r\n' >"$prog/quarix.ini"
+        stop_quarix
+        expect "$argument: the close saves the place" "140 120" "$(ini_value POSITION left) $(ini_value POSITION TOP)"
+    done
+    release_file
     ;;
 language_unreadable)
     # A language file another program holds, and a language name that is a
