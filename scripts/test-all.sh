@@ -13,12 +13,23 @@ cd "$root"
 
 bash scripts/install-deps.sh || { echo "installing the build packages failed"; exit 1; }
 
+# The phases of the run and the wall time of each, summed up at the end.
+phase_name=""
+phase_start=$SECONDS
+phase_times=()
+phase() {
+    [ -z "$phase_name" ] || phase_times+=("$phase_name: $((SECONDS - phase_start)) s")
+    phase_name=$1
+    phase_start=$SECONDS
+    [ -z "$1" ] || echo "=== $1"
+}
+
 source scripts/wine-env.sh
 quarix_probe_32bit
 
 presets=(linux linux32 win64 win32)
 for preset in "${presets[@]}"; do
-    echo "=== build $preset"
+    phase "build $preset"
     mkdir -p build
     cmake --preset "$preset" >"build/$preset-configure.log" 2>&1 || { cat "build/$preset-configure.log"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
     cmake --build --preset "$preset" || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
@@ -26,7 +37,7 @@ done
 
 # The benchmark is built too (natively, optimised), so that it keeps building
 # and running with the library; its speeds are not judged here.
-echo "=== build bench"
+phase "build bench"
 cmake --preset bench >build/bench-configure.log 2>&1 || { cat build/bench-configure.log; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 cmake --build --preset bench || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
@@ -81,7 +92,7 @@ add_counts() {
 }
 
 for preset in win64 win32; do
-    echo "=== static checks $preset"
+    phase "static checks $preset"
     log=$(mktemp)
     bash scripts/check-exe.sh "$preset" 2>&1 | tee "$log"
     line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n1)
@@ -89,6 +100,7 @@ for preset in win64 win32; do
     if [ -n "$line" ]; then add_counts "$line"; else echo "the static checks of $preset printed no summary"; failed=$((failed + 1)); fi
 done
 
+phase "start the wine session"
 trap wine_session_stop EXIT
 # The program's tests mostly wait on wine: where there are processors to spare,
 # three of them at once, each on a lane (a prefix and X server of its own).
@@ -101,7 +113,7 @@ for preset in "${presets[@]}"; do
         echo "=== test win32: not run, ${total:-0} entries skipped"
         continue
     fi
-    echo "=== test $preset"
+    phase "test $preset"
     if [ "$preset" = linux32 ]; then
         # The configuration asked the machine how its 32-bit programs run.
         runner=$(sed -nE 's/^QUARIX_LINUX32_RUNNER:[A-Z]+=//p' build/linux32/CMakeCache.txt)
@@ -142,7 +154,7 @@ done
 # Every in-memory row of the benchmark once, ours and its peer, on every
 # instruction-set road this processor has, each in its own process: a few
 # seconds. It passes when every road ends well and closes its table.
-echo "=== benchmark: every in-memory row once, on every road"
+phase "benchmark: every in-memory row once, on every road"
 log=$(mktemp)
 build/bench/bench/quarix_bench --cpu=all --benchmark_filter='^memory/' --benchmark_min_time=0.001 \
     --benchmark_repetitions=1 >"$log" 2>&1
@@ -162,5 +174,7 @@ rm -f "$log"
 if [ "$QUARIX_32BIT_RUNS" != yes ]; then
     echo "The 32-bit Windows tests were not run: $QUARIX_32BIT_WHY; the 32-bit Windows build was built with warnings as errors and its program checked, not run."
 fi
+phase ""
+echo "Wall time of the phases: $(IFS=';' && echo "${phase_times[*]}" | sed 's/;/; /g'); in all $SECONDS s."
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
