@@ -11,6 +11,7 @@
 #include "hash/checksum/HkXXHash64.h"
 #include "hash/core/HkConverters.h"
 #include "hash/core/HkCpuFeatures.h"
+#include "support/CpuPaths.h"
 #include "support/TestData.h"
 #include "support/TestStreams.h"
 
@@ -179,15 +180,24 @@ QUARIX_DIFFERENTIAL_ROW(
 
 namespace {
 
-// The worst case for the sums: every byte 0xFF, on every path the processor has.
+// The worst case for the sums: every byte 0xFF, in one call, on every path
+// the processor has. Each path sums a run of bytes in 32-bit lanes before it
+// reduces; without the limit on its runs the first lane would wrap after
+// about 5.8 KB (portable), 46 KB (SSSE3), 93 KB (AVX2) or 4.3 MB (AVX-512,
+// its weighted sums) of 0xFF. One call of 6 MiB passes all of these, so a
+// limit set too high on any path shows.
 TEST(ChecksumDifferentialTest, Adler32OfAllOnesAgreesWithZlibOnEveryPath)
 {
-    TBytes ones(1000003);
-    std::fill(ones.Data(), ones.Data() + ones.Length(), uint8_t{0xFF});
-    const std::string expected = ToLowerHex(ZlibAdler32(ones));
-    for (const uint32_t features : {0u, Adler32Ssse3, Adler32Ssse3 | HkCpuFeatures::AVX2, HkCpuFeatures::Detected()}) {
-        const Ref<IHash> hash = WithFeatures<TAdler32>(features)();
-        EXPECT_EQ(ToLowerHex(hash->ComputeBytes(ones)->GetBytes()), expected) << "features " << features;
+    const std::vector<TCpuPath> paths = CpuPathsOf([] { return Ref<IHash>(new TAdler32()); });
+    for (const int32_t length : {1000003, 6 * 1048576 + 61}) {
+        TBytes ones(length);
+        std::fill(ones.Data(), ones.Data() + ones.Length(), uint8_t{0xFF});
+        const std::string expected = ToLowerHex(ZlibAdler32(ones));
+        for (const TCpuPath& path : paths) {
+            const Ref<IHash> hash = WithFeatures<TAdler32>(path.features)();
+            ASSERT_EQ(HashProvider(hash), path.provider);
+            EXPECT_EQ(ToLowerHex(hash->ComputeBytes(ones)->GetBytes()), expected) << length << " on " << path.provider;
+        }
     }
 }
 

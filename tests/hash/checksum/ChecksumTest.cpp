@@ -150,14 +150,16 @@ TEST(ChecksumTest, SipHashDigestIsTheResultLeastSignificantByteFirst)
 }
 
 // The update paths of Adler-32 give the same sums; the portable one is the
-// definition. Every byte 0xFF is the worst case for the sums; the longer run
-// of them spans two of the AVX-512 path's 1 MiB runs between reductions.
+// definition. Every byte 0xFF is the worst case for the sums; the longer runs
+// of them span two and six of the AVX-512 path's 1 MiB runs between
+// reductions, the longest beyond the 4.3 MB after which its weighted sums
+// would wrap without that limit.
 class Adler32PathTest : public testing::TestWithParam<THashOnPath> {};
 
 TEST_P(Adler32PathTest, AgreesWithThePortablePathOnEverySplit)
 {
     std::vector<std::pair<std::string, TBytes>> inputs;
-    for (const int32_t length : {1000000, 2 * 1048576 + 100}) {
+    for (const int32_t length : {1000000, 2 * 1048576 + 100, 6 * 1048576 + 61}) {
         TBytes ones(length);
         std::fill(ones.Data(), ones.Data() + ones.Length(), uint8_t{0xFF});
         inputs.emplace_back("ones " + std::to_string(length), ones);

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -127,6 +130,114 @@ TEST(Murmur2_64Test, AStreamThatDoesNotKeepToItsSizeIsRefusedOrCutAtIt)
     // It holds more than it claimed (it grew after its size was taken): the message is what it claimed.
     TClaimingStream grown(100, message, 150);
     EXPECT_EQ(Hex(hash->ComputeStream(&grown, -1)), Hex(hash->ComputeBytes(TBytes::FromRange(message.Data(), 100))));
+}
+
+// MurmurHash64A with key 0, from the algorithm's definition, of a message
+// of `length` bytes that holds `pieces` at their offsets and zeros
+// elsewhere. A word of zeros mixes into the running value h as h * m, so a
+// run of n of them multiplies h by m^n (modulo 2^64): the words outside the
+// pieces cost nothing, whatever the length.
+class SparseMurmur64A {
+public:
+    using Pieces = std::vector<std::pair<int64_t, std::string>>;
+
+    static std::string Digest(int64_t length, const Pieces& pieces)
+    {
+        const SparseMurmur64A message(pieces);
+        const int64_t words = length / 8;
+        std::set<int64_t> wordsOfPieces;
+        for (const auto& [at, text] : pieces)
+            for (int64_t word = at / 8; word * 8 < at + static_cast<int64_t>(text.size()) && word < words; ++word)
+                wordsOfPieces.insert(word);
+        uint64_t h = static_cast<uint64_t>(length) * M;
+        int64_t next = 0; // the first word not mixed yet
+        for (const int64_t word : wordsOfPieces) {
+            h = MixWord(h * PowerOfM(word - next), message.WordAt(word));
+            next = word + 1;
+        }
+        h *= PowerOfM(words - next);
+        if (const int64_t rest = length % 8; rest > 0) {
+            for (int64_t i = rest - 1; i >= 0; --i)
+                h ^= uint64_t{message.ByteAt(8 * words + i)} << (8 * i);
+            h *= M;
+        }
+        h ^= h >> 47;
+        h *= M;
+        h ^= h >> 47;
+        TBytes digest(8);
+        WriteUInt64BE(digest.Data(), 0, h);
+        return ToLowerHex(digest);
+    }
+
+private:
+    static constexpr uint64_t M = 0xC6A4A7935BD1E995ull;
+
+    explicit SparseMurmur64A(const Pieces& pieces) : pieces_(pieces) {}
+
+    static uint64_t MixWord(uint64_t h, uint64_t k)
+    {
+        k *= M;
+        k ^= k >> 47;
+        k *= M;
+        return (h ^ k) * M;
+    }
+
+    static uint64_t PowerOfM(int64_t n)
+    {
+        uint64_t power = 1;
+        for (uint64_t base = M; n > 0; n >>= 1, base *= base)
+            if (n & 1)
+                power *= base;
+        return power;
+    }
+
+    uint8_t ByteAt(int64_t offset) const
+    {
+        for (const auto& [at, text] : pieces_)
+            if (offset >= at && offset < at + static_cast<int64_t>(text.size()))
+                return static_cast<uint8_t>(text[static_cast<size_t>(offset - at)]);
+        return 0;
+    }
+
+    uint64_t WordAt(int64_t word) const
+    {
+        uint64_t k = 0;
+        for (int64_t i = 7; i >= 0; --i)
+            k = (k << 8) | ByteAt(8 * word + i);
+        return k;
+    }
+
+    const Pieces& pieces_;
+};
+
+// The shortcut agrees with the published and independently computed values:
+// the known answers (python3-murmurhash's MurmurHash64A among them), and the
+// large messages' values of a plain loop over every word.
+TEST(Murmur2_64Test, TheSparseReferenceGivesTheKnownDigests)
+{
+    for (const KnownAnswer& answer : ReadKnownAnswers("TMurmur2_64")) {
+        if (answer.input.Length() == 0)
+            continue; // this library's zero, not the algorithm's value
+        const std::string text(answer.input.begin(), answer.input.end());
+        EXPECT_EQ(SparseMurmur64A::Digest(answer.input.Length(), {{0, text}}), answer.digest) << answer.line;
+    }
+    EXPECT_EQ(SparseMurmur64A::Digest(kLargeFileSize, {{0, kLargeFileHead}, {kLargeFileTailOffset, kLargeFileTail}}),
+              kLargeFileMurmur2_64);
+    EXPECT_EQ(SparseMurmur64A::Digest(kBeyondTwoGiBSize, {{0, kLargeFileHead}}), kBeyondTwoGiBMurmur2_64);
+}
+
+// Beyond 4 GiB the length no longer fits 32 bits, and all 64 of them enter
+// the start value. The message is announced, as ComputeFile announces a
+// file's length, and hashed as it arrives. A stream that makes its zeros
+// stands in for the sparse file beyond 4 GiB (LargeFileTest, on Windows):
+// reading that file's hole here goes through 4 GiB of page cache and takes
+// about ten times as long.
+TEST(Murmur2_64Test, AMessageBeyondFourGiBMixesInAllOfItsLength)
+{
+    const int64_t length = (int64_t{1} << 32) + 13;
+    const Ref<IHash> hash(new TMurmur2_64());
+    TClaimingStream announced(length, BytesOf(kLargeFileHead));
+    EXPECT_EQ(Hex(hash->ComputeStream(&announced, -1)), SparseMurmur64A::Digest(length, {{0, kLargeFileHead}}));
 }
 
 // Beyond the largest array: hashed as it arrives when its length is
