@@ -27,11 +27,12 @@ constexpr int32_t kPausesPerClockLook = 32;
 // reader; one that waits rarely (a slower hash) keeps one: more threads
 // would only cost it wake-ups.
 constexpr size_t kMostReaders = 3;
-constexpr int32_t kChunksPerLook = 16; // another reader comes when the caller waited for half of them
-constexpr int32_t kWaitsForAnotherReader = 8;
+constexpr int32_t kWaitsForAnotherReader = TReaderGauge::kChunksPerLook / 2;
 // A second reader that does not bring the caller's chunks in at least a
-// quarter sooner (a look taking 3/4 of the one before) is no help.
+// quarter sooner (in 3/4 of the time) is no help.
 constexpr int32_t kSpeedUpParts = 4;
+// Looks in a row that show no help before the readers are given up.
+constexpr int32_t kLooksInVain = 2;
 
 size_t MostReaders()
 {
@@ -97,33 +98,63 @@ void TReadAhead::AddReader()
     }
 }
 
-// Looks at the caller's waits kChunksPerLook chunks at a time. A caller
-// that waited for half of them gets another reader. Where that was the
-// second, the look after it tells whether it made the source faster: if the
-// caller still waited and got its chunks no sooner, the source keeps its own
-// pace, and the readers are given up.
-bool TReadAhead::CountWaits(int32_t chunks)
+bool TReaderGauge::Helps(const TLook& withTwo, const TLook& withOne)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (looked_ == 0)
-        lookStarted_ = now;
-    waits_ += chunks;
+    const bool sooner = withTwo.took * kSpeedUpParts < withOne.took * (kSpeedUpParts - 1);
+    const bool readsSooner = withTwo.readTook * kSpeedUpParts < withOne.readTook * 2 * (kSpeedUpParts - 1);
+    return sooner || readsSooner;
+}
+
+TReaderGauge::TVerdict TReaderGauge::Count(TClock::time_point asked, int32_t waits, TClock::duration readTook,
+                                           size_t readers, size_t mostReaders)
+{
+    if (looked_ == 0) {
+        lookStarted_ = asked;
+        readTook_ = {};
+    }
+    waits_ += waits;
+    readTook_ += readTook;
     if (++looked_ < kChunksPerLook)
-        return false;
-    const auto took = now - lookStarted_;
+        return TVerdict::None;
+    const TLook look{asked - lookStarted_, readTook_};
     const bool waited = waits_ >= kWaitsForAnotherReader;
     looked_ = 0;
     waits_ = 0;
-    if (oneReaderLook_) {
-        const bool sooner = took * kSpeedUpParts < *oneReaderLook_ * (kSpeedUpParts - 1);
-        oneReaderLook_.reset();
-        if (waited && !sooner)
-            return true;
+    if (oneReader_ && readers < 2)
+        oneReader_.reset(); // the second reader never came
+    if (oneReader_) {
+        if (!started_) {
+            started_ = true;
+            return TVerdict::None;
+        }
+        if (waited && !Helps(look, *oneReader_))
+            return ++looksInVain_ < kLooksInVain ? TVerdict::None : TVerdict::GiveUp;
+        oneReader_.reset();
     }
-    if (waited && readers_.size() < mostReaders_) {
+    if (!waited || readers >= mostReaders)
+        return TVerdict::None;
+    if (readers == 1) {
+        oneReader_ = look;
+        started_ = false;
+        looksInVain_ = 0;
+    }
+    return TVerdict::AddReader;
+}
+
+// The caller's waits go to the gauge, with the read time of chunk
+// `number`, which is in unless the reads ended before it.
+bool TReadAhead::CountWaits(uint64_t number, int32_t chunks)
+{
+    const std::chrono::steady_clock::duration readTook =
+        number <= last_ ? SlotAt(number).readTook : std::chrono::steady_clock::duration{};
+    switch (gauge_.Count(std::chrono::steady_clock::now(), chunks, readTook, readers_.size(), mostReaders_)) {
+    case TReaderGauge::TVerdict::AddReader:
         AddReader();
-        if (readers_.size() == 2)
-            oneReaderLook_ = took;
+        return false;
+    case TReaderGauge::TVerdict::GiveUp:
+        return true;
+    case TReaderGauge::TVerdict::None:
+        break;
     }
     return false;
 }
@@ -296,7 +327,8 @@ bool TReadAhead::ReadChunk(Reader& reader, uint64_t number, int64_t& total)
         if (positional_)
             reader.stream->Seek(start_ + static_cast<int64_t>(number) * chunk_, TSeekOrigin::soBeginning);
         slot.count = reader.stream->Read(slot.bytes.Data(), chunk_);
-        NoteReadTime(std::chrono::steady_clock::now() - started);
+        slot.readTook = std::chrono::steady_clock::now() - started;
+        NoteReadTime(slot.readTook);
         slot.error = nullptr;
         if (positional_)
             last = slot.count != chunk_ || (limit_ >= 0 && static_cast<int64_t>(number + 1) * chunk_ >= limit_);
@@ -305,6 +337,7 @@ bool TReadAhead::ReadChunk(Reader& reader, uint64_t number, int64_t& total)
         total += slot.count;
     } catch (...) {
         slot.count = 0;
+        slot.readTook = {};
         slot.error = std::current_exception();
         last = true;
     }
@@ -343,9 +376,9 @@ const TBytes& TReadAhead::Next(int32_t& count)
         const Waited waited =
             Wait(caller_, spinTime, callerBatch_, [this](uint64_t filled) { return CallerMayGo(filled); });
         bool giveUp = false;
-        if ((readers_.size() < mostReaders_ || oneReaderLook_) && number >= slotCount_) {
+        if ((readers_.size() < mostReaders_ || gauge_.Judging()) && number >= slotCount_) {
             const bool slow = readersRead && waited.took.count() > 0;
-            giveUp = CountWaits(!slow ? 0 : waited.slept ? static_cast<int32_t>(callerBatch_.load()) : 1);
+            giveUp = CountWaits(number, !slow ? 0 : waited.slept ? static_cast<int32_t>(callerBatch_.load()) : 1);
         }
         if (giveUp) {
             ReadOnInCaller();

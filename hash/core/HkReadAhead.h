@@ -27,9 +27,9 @@
 // faster, while the caller keeps waiting for it (a disk or a stick that
 // streams at its own pace, which the system reads ahead of the loop
 // anyway), gets nothing from them but the cost of moving every chunk to the
-// caller's processor and of waking it: the readers are then given up, and
-// once the chunks read ahead are handed out the caller reads on in its own
-// thread, as the plain loop does.
+// caller's processor and of waking it: the readers are then given up (as
+// TReaderGauge tells), and once the chunks read ahead are handed out the
+// caller reads on in its own thread, as the plain loop does.
 //
 // The arrays form a small ring that is reused, so that the bytes a reader
 // copies in are still in the cache when the hash reads them. A side that
@@ -54,6 +54,57 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+// How the caller of a TReadAhead fares, looked at kChunksPerLook chunks at a
+// time: whether another reader would help, and whether the second reader
+// did. A caller that waited for half of a look's chunks gets another
+// reader. The second is judged on the looks after the one in which it
+// started (the new thread's start and the chunks the first reader had
+// read ahead fall into that one): it helps where the caller stops waiting,
+// or gets its chunks a quarter sooner, or where the two readers' reads take
+// less than half as long again as one reader's did (each brings a chunk in
+// at half the pace of its reads; a copy from the system's cache takes as
+// long beside another, while a read from a source that keeps its own pace
+// waits for the other reader's too). The caller's look alone cannot tell:
+// a hash only a little faster than one reader gets its chunks no more than
+// a little sooner from any number of them. Where two looks in a row show no
+// help, the readers are to be given up; one look that a busy machine
+// delayed gives them another.
+//
+// Kept apart from the threads and the clock, so that its rule can be
+// followed chunk by chunk.
+class TReaderGauge {
+public:
+    using TClock = std::chrono::steady_clock;
+    enum class TVerdict { None, AddReader, GiveUp };
+
+    static constexpr int32_t kChunksPerLook = 16;
+
+    // One chunk handed out: when the caller asked for it, for how many
+    // chunks it had to wait (0 for none; a caller that slept waited for a
+    // batch), how long the chunk's read took, and how many readers read and
+    // may read.
+    TVerdict Count(TClock::time_point asked, int32_t waits, TClock::duration readTook, size_t readers,
+                   size_t mostReaders);
+    // Whether the second reader is on trial (its looks still count where no
+    // reader may be added).
+    bool Judging() const { return oneReader_.has_value(); }
+
+private:
+    struct TLook {
+        TClock::duration took{};
+        TClock::duration readTook{}; // the reads of its chunks, added up
+    };
+    static bool Helps(const TLook& withTwo, const TLook& withOne);
+
+    int32_t looked_ = 0; // chunks the caller asked for since it last looked
+    int32_t waits_ = 0; // how many of them it had to wait for
+    TClock::time_point lookStarted_; // when the caller asked for the first of them
+    TClock::duration readTook_{};
+    std::optional<TLook> oneReader_; // while the second reader is judged: the look that brought it
+    bool started_ = false; // the second reader's first look is behind
+    int32_t looksInVain_ = 0; // its looks since that one that showed no help
+};
 
 class TReadAhead {
 public:
@@ -96,6 +147,7 @@ private:
         TBytes bytes;
         int32_t count = 0;
         std::exception_ptr error;
+        std::chrono::steady_clock::duration readTook{}; // how long the read of the chunk it holds took
         std::atomic<uint64_t> holds{0}; // the number + 1 of the chunk it holds, 0 for none
     };
     // One side that may sleep: the caller, or a reader.
@@ -113,7 +165,7 @@ private:
 
     void Start(std::unique_ptr<Reader> reader);
     void AddReader();
-    bool CountWaits(int32_t chunks); // true: the readers are to be given up
+    bool CountWaits(uint64_t number, int32_t chunks); // true: the readers are to be given up
     void ReadOnInCaller();
     const TBytes& ReadInCaller(int32_t& count);
     const TBytes& HandOut(uint64_t number, int32_t& count);
@@ -150,12 +202,7 @@ private:
     size_t mostReaders_;
     int64_t start_ = 0;
     std::vector<std::unique_ptr<Reader>> readers_; // the caller's, as is what follows
-    int32_t looked_ = 0; // chunks the caller asked for since it last counted its waits
-    int32_t waits_ = 0; // how many of them it had to wait for
-    std::chrono::steady_clock::time_point lookStarted_; // when the caller asked for the first of them
-    // Set while the look after the second reader came runs: the time the
-    // look before it took, which a source that readers speed up beats.
-    std::optional<std::chrono::steady_clock::duration> oneReaderLook_;
+    TReaderGauge gauge_;
     std::atomic<uint64_t> claimed_{0}; // the chunks a reader has taken on
     // The reader of chunk `number` fills its slot once the caller has
     // released the chunk `number - slots` that the slot held before; the

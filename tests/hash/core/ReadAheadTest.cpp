@@ -322,6 +322,89 @@ TEST(ReadAheadTest, ReadersThatDoNotSpeedUpTheSourceAreGivenUp)
     EXPECT_TRUE(givenUp);
 }
 
+// --- when readers come and go ---
+
+// How the caller fares in a look: it asks for a chunk every `everyMicros`,
+// each read takes `readMicros`, and it waits for `waits` chunks of each
+// (0 or 1).
+struct TLookPace {
+    int32_t everyMicros = 0;
+    int32_t readMicros = 0;
+    int32_t waits = 0;
+};
+
+struct TGaugeCase {
+    const char* name;
+    TLookPace one; // with one reader
+    TLookPace several; // with two readers or three
+    TLookPace started; // the look in which the second reader starts (none: as `several`)
+    TLookPace next; // the look after that (none: as `several`)
+    bool givenUp;
+    int32_t readers; // how many read in the end
+};
+
+// A chunk from the system's cache takes about 10 microseconds to read, as
+// long beside another reader; a chunk of a disk that streams at its own
+// pace takes twice as long with two readers, which wait for each other's.
+const TGaugeCase kGaugeCases[] = {
+    // The caller's looks are bounded by the hash: no more than a tenth sooner.
+    {"a copy from the cache beside a hash a little faster than one reader", {10, 10, 1}, {9, 11, 1}, {}, {}, false, 3},
+    {"a copy from the cache, the second reader slow to start", {10, 10, 1}, {5, 10, 1}, {30, 10, 1}, {}, false, 3},
+    {"a copy from the cache, a look that the machine delayed", {10, 10, 1}, {5, 10, 1}, {}, {40, 40, 1}, false, 3},
+    {"a disk at its own pace", {650, 650, 1}, {650, 1300, 1}, {}, {}, true, 2},
+    // While the second reader starts, the chunks handed out are still the first one's.
+    {"a disk at its own pace, the second reader slow to start",
+     {650, 650, 1},
+     {650, 1300, 1},
+     {650, 650, 1},
+     {},
+     true,
+     2},
+    {"a caller that stops waiting beside two readers", {10, 10, 1}, {8, 10, 0}, {}, {}, false, 2},
+    {"a hash slower than one reader", {20, 10, 0}, {20, 10, 0}, {}, {}, false, 1},
+};
+
+// The gauge's rule followed look by look on a clock of the test's own: the
+// readers that a source of the cache keeps are the most it may have, and
+// only a source that keeps its own pace loses them.
+TEST(ReadAheadTest, ReadersAreGivenUpOnlyWhereTheyDoNotMakeTheSourceFaster)
+{
+    constexpr size_t kMost = 3;
+    constexpr int32_t kLooks = 10;
+    for (const TGaugeCase& c : kGaugeCases) {
+        SCOPED_TRACE(c.name);
+        TReaderGauge gauge;
+        auto now = TReaderGauge::TClock::time_point{};
+        size_t readers = 1;
+        int32_t looksWithSeveral = 0;
+        bool givenUp = false;
+        for (int32_t look = 0; look < kLooks && !givenUp; ++look) {
+            TLookPace pace = readers == 1 ? c.one : c.several;
+            if (looksWithSeveral == 0 && readers > 1 && c.started.everyMicros > 0)
+                pace = c.started;
+            if (looksWithSeveral == 1 && c.next.everyMicros > 0)
+                pace = c.next;
+            if (readers > 1)
+                ++looksWithSeveral;
+            for (int32_t chunk = 0; chunk < TReaderGauge::kChunksPerLook && !givenUp; ++chunk) {
+                now += std::chrono::microseconds(pace.everyMicros);
+                switch (gauge.Count(now, pace.waits, std::chrono::microseconds(pace.readMicros), readers, kMost)) {
+                case TReaderGauge::TVerdict::AddReader:
+                    ++readers;
+                    break;
+                case TReaderGauge::TVerdict::GiveUp:
+                    givenUp = true;
+                    break;
+                case TReaderGauge::TVerdict::None:
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(givenUp, c.givenUp);
+        EXPECT_EQ(readers, static_cast<size_t>(c.readers));
+    }
+}
+
 // --- the loop that reads ahead where it pays ---
 
 struct TLoopCase {
