@@ -3,9 +3,10 @@
 # UndefinedBehaviorSanitizer), the native 32-bit build (directly, or under
 # qemu-i386 where the kernel refuses 32-bit processes), then the Windows x86-64
 # and 32-bit builds under wine in a headless X server, the static checks of
-# both programs, and the benchmark once over its in-memory rows. Where this machine cannot start 32-bit programs (or
-# QUARIX_NO_32BIT=1), the 32-bit Windows build is built and checked but its
-# tests are counted as skipped.
+# both programs, and the benchmark (built with the sanitizers in the linux
+# build) once over its in-memory rows. Where this machine cannot start 32-bit
+# programs (or QUARIX_NO_32BIT=1), the 32-bit Windows program is built and
+# checked, its tests are not built and are counted as skipped.
 # Ends with "N passed, N failed, N skipped".
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -27,19 +28,19 @@ phase() {
 source scripts/wine-env.sh
 quarix_probe_32bit
 
+# The linux build holds the benchmark too, built with the sanitizers, so that
+# it keeps building and running with the library; its speeds are not judged
+# here (the bench preset is the benchmark's optimised build). Where the
+# 32-bit Windows tests cannot run, only the 32-bit program is built.
 presets=(linux linux32 win64 win32)
 for preset in "${presets[@]}"; do
     phase "build $preset"
     mkdir -p build
     cmake --preset "$preset" >"build/$preset-configure.log" 2>&1 || { cat "build/$preset-configure.log"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
-    cmake --build --preset "$preset" || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
+    targets=()
+    if [ "$preset" = win32 ] && [ "$QUARIX_32BIT_RUNS" != yes ]; then targets=(--target QUARIX); fi
+    cmake --build --preset "$preset" "${targets[@]}" || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 done
-
-# The benchmark is built too (natively, optimised), so that it keeps building
-# and running with the library; its speeds are not judged here.
-phase "build bench"
-cmake --preset bench >build/bench-configure.log 2>&1 || { cat build/bench-configure.log; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
-cmake --build --preset bench || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
 passed=0
 failed=0
@@ -156,7 +157,7 @@ done
 # seconds. It passes when every road ends well and closes its table.
 phase "benchmark: every in-memory row once, on every road"
 log=$(mktemp)
-build/bench/bench/quarix_bench --cpu=all --benchmark_filter='^memory/' --benchmark_min_time=0.001 \
+build/linux/bench/quarix_bench --cpu=all --benchmark_filter='^memory/' --benchmark_min_time=0.001 \
     --benchmark_repetitions=1 >"$log" 2>&1
 status=$?
 roads=$(grep -c '^=== road ' "$log")
@@ -172,7 +173,7 @@ fi
 rm -f "$log"
 
 if [ "$QUARIX_32BIT_RUNS" != yes ]; then
-    echo "The 32-bit Windows tests were not run: $QUARIX_32BIT_WHY; the 32-bit Windows build was built with warnings as errors and its program checked, not run."
+    echo "The 32-bit Windows tests were not run: $QUARIX_32BIT_WHY; the 32-bit Windows program was built with warnings as errors and checked, not run, and its tests were not built."
 fi
 phase ""
 echo "Wall time of the phases: $(IFS=';' && echo "${phase_times[*]}" | sed 's/;/; /g'); in all $SECONDS s."
