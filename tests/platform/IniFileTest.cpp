@@ -853,7 +853,10 @@ TEST(IniFileTest, AFileBusyForAMomentIsWaitedForUpToASecond)
             EXPECT_NO_THROW(settings.WriteInteger("HASH", "Select", 12));
             release.join();
         }
-        EXPECT_EQ(ReadText(file), "[HASH]\r\nLANG=de\r\nSelect=12\r\n");
+        const bool written = ReadText(file) == "[HASH]\r\nLANG=de\r\nSelect=12\r\n";
+        EXPECT_TRUE(written) << "not written once let go";
+        if (!written)
+            continue;
         // Held longer: reported, and the file stays whole.
         TIniFile settings(file);
         ASSERT_TRUE(c.busy.Begin(file)) << std::strerror(errno);
