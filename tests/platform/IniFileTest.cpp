@@ -666,7 +666,10 @@ TEST(IniFileTest, AFullDiskLeavesTheFileAsItWas)
             EXPECT_TRUE(SameBytes(ReadText(file), head + tail));
         }
         locked.reset();
-        EXPECT_EQ(FolderNames(PathFromUtf8(program)), std::vector<std::string>{"quarix.ini"});
+        // Nothing is left beside it (but what made sure the folder was locked).
+        std::vector<std::string> names = FolderNames(PathFromUtf8(program));
+        std::erase_if(names, [](const std::string& name) { return name.starts_with("probe"); });
+        EXPECT_EQ(names, std::vector<std::string>{"quarix.ini"});
     }
 }
 
