@@ -763,6 +763,50 @@ TEST(IniFileTest, AFileAnotherProgramReadsIsWaitedForUpToASecond)
     EXPECT_EQ(ReadText(file), "[HASH]\r\nLANG=de\r\nSelect=12\r\n");
     EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"quarix.ini", "quarix.ini.ready", "quarix.ini.release"}));
 }
+
+TEST(IniFileTest, AFileWrittenWhereItIsWaitsForAnotherWriterUpToASecond)
+{
+    // A file with a second name is written in place. Another program that
+    // writes it for a moment lets this one open it only for reading.
+    TempFolder folder;
+    const std::string file = folder.File("quarix.ini");
+    WriteText(file, "[HASH]\r\nLANG=de\r\n");
+    ASSERT_TRUE(CreateHardLinkW(PathFromUtf8(folder.File("shared.ini")).c_str(), PathFromUtf8(file).c_str(), nullptr));
+    // The other program lets go after `milliseconds`, or once the write is over.
+    const auto writeWhileHeld = [&](std::optional<DWORD> milliseconds, int32_t value) {
+        TIniFile settings(file);
+        const HANDLE holder = StartHolder(L"hold", file);
+        if (holder == nullptr || !WaitForFile(file + ".ready"))
+            throw std::runtime_error("the other program did not start");
+        std::thread release([&] {
+            if (milliseconds) {
+                Sleep(*milliseconds);
+                WriteText(file + ".release", "");
+            }
+        });
+        const auto letGo = [&] {
+            release.join();
+            WriteText(file + ".release", "");
+            EXPECT_EQ(WaitForExit(holder), 0u);
+            RemoveFile(file + ".ready");
+            RemoveFile(file + ".release");
+        };
+        try {
+            settings.WriteInteger("HASH", "Select", value);
+        } catch (const EIniFileException&) {
+            letGo();
+            throw;
+        }
+        letGo();
+    };
+    // Let go within the second: written.
+    writeWhileHeld(400, 12);
+    EXPECT_EQ(ReadText(file), "[HASH]\r\nLANG=de\r\nSelect=12\r\n");
+    // Held longer: reported, and the file stays whole.
+    ExpectRaises<EIniFileException>([&] { writeWhileHeld(std::nullopt, 13); }, "Unable to write to " + file);
+    EXPECT_EQ(ReadText(file), "[HASH]\r\nLANG=de\r\nSelect=12\r\n");
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"quarix.ini", "shared.ini"}));
+}
 #else
 // Linux keeps a file from being written while it runs as a program
 // (ETXTBSY) and from being replaced while something is mounted on its name
