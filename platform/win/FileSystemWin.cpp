@@ -225,10 +225,10 @@ bool IsFolderRefusal(int32_t systemError) { return systemError == ERROR_ACCESS_D
 namespace {
 
 // Makes the file at least `length` bytes long by writing zeros after its
-// end, touching none of its bytes: only a write shows that the room is
-// there (wine's SetEndOfFile merely sets the length of a Unix file, which
-// a full disk does not refuse). False, with the file as it was, when it
-// cannot. The file position is at the start again.
+// end, touching none of its bytes: only a write takes the room on the disk
+// for certain (SetEndOfFile takes none for a sparse file). False, with the
+// file as it was, when it cannot (a full disk). The file position is at the
+// start again.
 bool ReserveLength(HANDLE file, uint64_t length)
 {
     LARGE_INTEGER size;
