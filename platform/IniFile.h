@@ -11,9 +11,10 @@
 // keeps its attributes. A file with a second name (a hard link), or one in
 // a folder that takes no new files, is written in place instead, and only
 // once the file has room for the new text. A read-only file is not written,
-// nor is anything when the disk is full: the old file stays whole. Another program that has the file open
-// for a moment is waited for, up to a second. Temporary files that killed
-// writes left beside the file are removed by a later write.
+// nor is anything when the disk is full: the old file stays whole. Another
+// program that has the file open for a moment is waited for, up to a
+// second. Temporary files that killed writes left beside the file are
+// removed by a later write.
 #pragma once
 
 #include "platform/Exception.h"
