@@ -305,6 +305,7 @@ public:
         unixFolder_ = UnixPathOf(folder_);
         if (unixFolder_.empty()) {
             why_ = "this Windows has no Unix below it to mount a small volume";
+            outOfReach_ = true;
             return;
         }
         mounted_ = RunUnixTool("/bin/mount", {"-t", "tmpfs", "-o", kOptions, "tmpfs", unixFolder_},
@@ -314,7 +315,7 @@ public:
 #else
         if (::geteuid() != 0) {
             why_ = "only root mounts a small tmpfs to fill; this test runs as root in CI";
-            notRoot_ = true;
+            outOfReach_ = true;
         } else if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kOptions) == 0) {
             mounted_ = true;
         } else {
@@ -336,8 +337,10 @@ public:
     SmallVolume& operator=(const SmallVolume&) = delete;
 
     bool Mounted() const { return mounted_; }
-    // Natively a test may be run by a user who is not root.
-    bool NotRoot() const { return notRoot_; }
+    // Not mounted for a known reason, to be said when the test is skipped:
+    // natively a user who is not root, or a Windows with no wine. Any other
+    // volume that is not mounted fails the test.
+    bool OutOfReach() const { return outOfReach_; }
     const std::string& WhyNot() const { return why_; }
     std::string File(const std::string& name) const { return folder_ + PathDelim + name; }
 
@@ -369,7 +372,7 @@ private:
     std::string folder_;
     std::string marker_;
     bool mounted_ = false;
-    bool notRoot_ = false;
+    bool outOfReach_ = false;
     std::string why_;
 #ifdef _WIN32
     std::string unixFolder_;
@@ -637,7 +640,7 @@ TEST(IniFileTest, AFullDiskLeavesTheFileAsItWas)
         TempFolder folder;
         const SmallVolume volume(folder.File("volume"));
         if (!volume.Mounted()) {
-            if (volume.NotRoot()) {
+            if (volume.OutOfReach()) {
                 GTEST_SKIP() << volume.WhyNot();
             }
             FAIL() << volume.WhyNot();
