@@ -1,6 +1,7 @@
 // The root of every error the platform layer and the hash library raise.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -31,7 +32,16 @@ public:
 
 class EFileStreamError : public EStreamError {
 public:
-    using EStreamError::EStreamError;
+    // `systemError`: the system's number for the failure (errno,
+    // GetLastError), 0 when none is known.
+    explicit EFileStreamError(std::string message, int32_t systemError = 0)
+        : EStreamError(std::move(message)), systemError_(systemError)
+    {
+    }
+    int32_t SystemError() const noexcept { return systemError_; }
+
+private:
+    int32_t systemError_;
 };
 
 // A file that cannot be opened.

@@ -35,6 +35,10 @@ struct TFileFacts {
     // The read-only attribute; on POSIX no write permission for anybody, or
     // none for this user.
     bool readOnly = false;
+    // Why it is read-only, as the system's error number for it: on Windows
+    // ERROR_FILE_READ_ONLY, on POSIX what a write would meet (EACCES, EPERM,
+    // EROFS).
+    int32_t readOnlyError = 0;
     // A new file in its place would lose what this one has: a second name
     // (a hard link shares the data, not the name) or, on POSIX, an owner or
     // group this user cannot give a new file.
@@ -52,8 +56,17 @@ bool QueryFileFacts(const std::string& fileName, TFileFacts& facts);
 // replace then), worth a second try.
 enum class TFileWrite { done, busy, failed };
 
+// True when `systemError` (EFileStreamError::SystemError of a file that
+// could not be made) says that its folder takes no new files from this
+// user, by its permissions or a lock, not that the volume has no room left
+// or that anything else went wrong: only then may a file already in that
+// folder still be written where it is.
+bool IsFolderRefusal(int32_t systemError);
+
 // Writes `content` into the existing file itself (the same file, its names,
-// attributes and security kept) and puts it on the disk.
+// attributes and security kept) and puts it on the disk. The file is first
+// made as long as the new content, and is left as it was when that fails
+// (a full disk): the old bytes are only overwritten once the new ones fit.
 TFileWrite OverwriteFile(const std::string& fileName, std::string_view content);
 // Puts the file `replacement`, which lies in the folder of `target`, in the
 // place of `target` in one step, so that `target` is either the old file or

@@ -230,12 +230,13 @@ bool PutContent(const TFileFacts& facts, const std::string& content)
     const std::string temporary = TemporaryNameBeside(target);
     try {
         TFileStream stream(temporary, fmCreate);
-        stream.WriteBuffer(content.data(), static_cast<int32_t>(content.size()));
+        stream.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
         stream.FlushToDisk();
-    } catch (const EFCreateError&) {
+    } catch (const EFCreateError& e) {
         // A folder that takes no new files (a locked-down program folder)
-        // may still let its settings file be written.
-        return facts.exists && Retried(inPlace) == TFileWrite::done;
+        // may still let its settings file be written. A full disk may not:
+        // the file stays as it is.
+        return facts.exists && IsFolderRefusal(e.SystemError()) && Retried(inPlace) == TFileWrite::done;
     } catch (const EStreamError&) {
         RemoveFile(temporary);
         return false;
@@ -354,9 +355,13 @@ void TIniFile::Save() const
     std::string content = byteOrderMark_ ? std::string(kByteOrderMark) : std::string();
     for (const std::string& line : lines_)
         content.append(line).append("\r\n");
-    // A read-only file is the user's word that it stays as it is.
     TFileFacts facts;
-    if (!QueryFileFacts(fileName_, facts) || facts.readOnly || !PutContent(facts, content))
+    if (!QueryFileFacts(fileName_, facts))
+        throw EIniFileException(Format(SIniFileWriteError, {fileName_}));
+    // A read-only file is the user's word that it stays as it is.
+    if (facts.readOnly)
+        throw EIniFileException(Format(SIniFileWriteErrorEx, {fileName_, SystemErrorMessage(facts.readOnlyError)}));
+    if (!PutContent(facts, content))
         throw EIniFileException(Format(SIniFileWriteError, {fileName_}));
     RemoveStaleTemporaries(facts.resolvedName);
 }

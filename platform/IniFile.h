@@ -9,10 +9,12 @@
 // A write goes to a new file beside the file (beside the target of a
 // symbolic link), which then takes the old one's place in one step and
 // keeps its attributes. A file with a second name (a hard link), or one in
-// a folder that takes no new files, is written in place instead. A
-// read-only file is not written. Another program that has the file open
-// for a moment is waited for, up to a second. Temporary files that killed
-// writes left beside the file are removed by a later write.
+// a folder that takes no new files, is written in place instead, and only
+// once the file has room for the new text. A read-only file is not written,
+// nor is anything when the disk is full: the old file stays whole. Another
+// program that has the file open for a moment is waited for, up to a
+// second. Temporary files that killed writes left beside the file are
+// removed by a later write.
 #pragma once
 
 #include "platform/Exception.h"
@@ -28,6 +30,8 @@ public:
 };
 
 inline constexpr const char* SIniFileWriteError = "Unable to write to %s";
+// The same with the reason, where it is known: the system's text for it.
+inline constexpr const char* SIniFileWriteErrorEx = "Unable to write to %s. %s";
 // The reason a file that is no text this reader knows cannot be read.
 inline constexpr const char* SIniFileNotText = "The file holds NUL bytes but no UTF-16 byte-order mark.";
 
@@ -47,7 +51,7 @@ public:
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
     // Raise EIniFileException when the file or its folder cannot be written,
-    // or the file is read-only.
+    // or the file is read-only (SIniFileWriteErrorEx, with the reason).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     // Written as "1" and "0".

@@ -17,16 +17,28 @@ int64_t TStream::GetSize()
     return size;
 }
 
+namespace {
+// The most WriteBuffer hands to one Write.
+constexpr int64_t kLargestWritePiece = int64_t{1} << 30;
+} // namespace
+
 void TStream::ReadBuffer(void* buffer, int32_t count)
 {
-    if (count > 0 && Read(buffer, count) != count)
-        throw EReadError("Stream read error");
+    if (count < 0 || (count > 0 && Read(buffer, count) != count))
+        throw EReadError(SStreamReadError);
 }
 
-void TStream::WriteBuffer(const void* buffer, int32_t count)
+void TStream::WriteBuffer(const void* buffer, int64_t count)
 {
-    if (count > 0 && Write(buffer, count) != count)
-        throw EWriteError("Stream write error");
+    if (count < 0)
+        throw EWriteError(SStreamWriteError);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    for (int64_t done = 0; done < count;) {
+        const auto piece = static_cast<int32_t>(std::min(count - done, kLargestWritePiece));
+        if (Write(bytes + done, piece) != piece)
+            throw EWriteError(SStreamWriteError);
+        done += piece;
+    }
 }
 
 namespace {

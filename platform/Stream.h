@@ -7,6 +7,9 @@
 // The error of a file or stream that ends before the size it had when its
 // reading began (EReadError).
 inline constexpr const char* SFileChangedError = "The file changed while it was read";
+// The errors of ReadBuffer and WriteBuffer (EReadError, EWriteError).
+inline constexpr const char* SStreamReadError = "Stream read error";
+inline constexpr const char* SStreamWriteError = "Stream write error";
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -27,9 +30,12 @@ public:
     int64_t GetPosition() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
 
-    // Read or write exactly `count` bytes, or raise EReadError / EWriteError.
+    // Read or write exactly `count` bytes, or raise EReadError / EWriteError;
+    // a negative count raises too, since it is a size gone wrong, never
+    // "nothing to do". WriteBuffer takes any size and hands it to Write in
+    // pieces: a file's whole content may be more than an int32_t counts.
     void ReadBuffer(void* buffer, int32_t count);
-    void WriteBuffer(const void* buffer, int32_t count);
+    void WriteBuffer(const void* buffer, int64_t count);
 };
 
 class TMemoryStream : public TStream {

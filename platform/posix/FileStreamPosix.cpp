@@ -53,9 +53,10 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
     // none comes; a file is then read blocking as usual.
     handle_->fd = ::open(fileName.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
     if (handle_->fd < 0) {
+        const int32_t error = errno;
         if (create)
-            throw EFCreateError(Format(SFCreateErrorEx, {fileName, ErrnoText()}));
-        throw EFOpenError(Format(SFOpenErrorEx, {fileName, ErrnoText()}));
+            throw EFCreateError(Format(SFCreateErrorEx, {fileName, SystemErrorMessage(error)}), error);
+        throw EFOpenError(Format(SFOpenErrorEx, {fileName, SystemErrorMessage(error)}), error);
     }
     if (!IsRegularFile(handle_->fd)) {
         ::close(handle_->fd);

@@ -60,6 +60,8 @@ bool RemoveFile(const std::string& fileName) { return ::unlink(fileName.c_str())
 
 std::string SystemErrorMessage(int32_t errorCode) { return std::strerror(errorCode); }
 
+bool IsFolderRefusal(int32_t systemError) { return systemError == EACCES || systemError == EPERM; }
+
 bool FileIsMissing(const std::string& fileName)
 {
     struct stat info {};
@@ -80,6 +82,30 @@ bool WriteAll(int fd, std::string_view content)
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Makes the file at least `length` bytes long with its room on the disk
+// taken, touching none of the bytes it has (a mere ftruncate would promise
+// room a full disk does not have). False, with the file as it was, when it
+// cannot.
+bool ReserveLength(int fd, size_t length)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    const auto old = static_cast<off_t>(info.st_size);
+    const auto wanted = static_cast<off_t>(length);
+    if (wanted <= old)
+        return true;
+    int error;
+    do {
+        error = ::posix_fallocate(fd, old, wanted - old);
+    } while (error == EINTR);
+    if (error == 0)
+        return true;
+    // A part of the room may have been taken, and the length grown with it.
+    [[maybe_unused]] const int undone = ::ftruncate(fd, old);
+    return false;
 }
 
 // A rename is on the disk once its folder is.
@@ -106,7 +132,15 @@ bool QueryFileFacts(const std::string& fileName, TFileFacts& facts)
     if (!S_ISREG(info.st_mode))
         return false;
     facts.exists = true;
-    facts.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(fileName.c_str(), W_OK) != 0;
+    // Root may write where no write permission is given; the program does
+    // not. A write would meet what access() meets.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        facts.readOnly = true;
+        facts.readOnlyError = EACCES;
+    } else if (::access(fileName.c_str(), W_OK) != 0) {
+        facts.readOnly = true;
+        facts.readOnlyError = errno;
+    }
     // Only root may give a new file another owner or any group.
     const bool othersFile = info.st_uid != ::geteuid() || info.st_gid != ::getegid();
     facts.keepInPlace = info.st_nlink > 1 || (othersFile && ::geteuid() != 0);
@@ -122,8 +156,8 @@ TFileWrite OverwriteFile(const std::string& fileName, std::string_view content)
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ETXTBSY || errno == EBUSY ? TFileWrite::busy : TFileWrite::failed;
-    const bool ok =
-        WriteAll(fd, content) && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd) == 0;
+    const bool ok = ReserveLength(fd, content.size()) && WriteAll(fd, content) &&
+                    ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return ok ? TFileWrite::done : TFileWrite::failed;
 }

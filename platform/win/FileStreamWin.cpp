@@ -78,9 +78,10 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
                                 ShareFlags(create ? uint16_t(mode & 0x00F0) : mode), nullptr,
                                 create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_->file == INVALID_HANDLE_VALUE) {
+        const auto error = static_cast<int32_t>(GetLastError());
         if (create)
-            throw EFCreateError(Format(SFCreateErrorEx, {fileName, LastErrorText()}));
-        throw EFOpenError(Format(SFOpenErrorEx, {fileName, LastErrorText()}));
+            throw EFCreateError(Format(SFCreateErrorEx, {fileName, SystemErrorMessage(error)}), error);
+        throw EFOpenError(Format(SFOpenErrorEx, {fileName, SystemErrorMessage(error)}), error);
     }
     if (!IsRegularFile(handle_->file)) {
         CloseHandle(handle_->file);

@@ -213,11 +213,42 @@ bool QueryFileFacts(const std::string& fileName, TFileFacts& facts)
         return false;
     facts.exists = true;
     facts.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts.readOnlyError = facts.readOnly ? ERROR_FILE_READ_ONLY : 0;
     facts.keepInPlace = info.nNumberOfLinks > 1;
     if (found)
         facts.resolvedName = WideToUtf8(resolved);
     return true;
 }
+
+bool IsFolderRefusal(int32_t systemError) { return systemError == ERROR_ACCESS_DENIED; }
+
+namespace {
+
+// Makes the file at least `length` bytes long by writing zeros after its
+// end, touching none of its bytes: only a write takes the room on the disk
+// for certain (SetEndOfFile takes none for a sparse file). False, with the
+// file as it was, when it cannot (a full disk). The file position is at the
+// start again.
+bool ReserveLength(HANDLE file, uint64_t length)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size))
+        return false;
+    bool ok = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) != 0;
+    static const char zeros[65536] = {};
+    for (auto done = static_cast<uint64_t>(size.QuadPart); ok && done < length;) {
+        const auto chunk = static_cast<DWORD>(std::min<uint64_t>(length - done, sizeof zeros));
+        DWORD written = 0;
+        ok = WriteFile(file, zeros, chunk, &written, nullptr) != 0 && written == chunk;
+        done += written;
+    }
+    if (!ok && SetFilePointerEx(file, size, nullptr, FILE_BEGIN))
+        SetEndOfFile(file);
+    const LARGE_INTEGER start{};
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && ok;
+}
+
+} // namespace
 
 TFileWrite OverwriteFile(const std::string& fileName, std::string_view content)
 {
@@ -227,7 +258,7 @@ TFileWrite OverwriteFile(const std::string& fileName, std::string_view content)
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return Outcome(GetLastError());
-    bool ok = true;
+    bool ok = ReserveLength(file, content.size());
     for (size_t done = 0; ok && done < content.size();) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 30));
         DWORD written = 0;

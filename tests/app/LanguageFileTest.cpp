@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -22,34 +23,41 @@
 
 namespace {
 
-// The error's text; it is the file stream's EFOpenError.
+void WriteText(const std::string& file, const std::string& text)
+{
+    std::ofstream(PathFromUtf8(file), std::ios::binary) << text;
+}
+
+// The error's text; it is the file stream's error E.
+template <class E>
 std::string MessageOf(const std::exception_ptr& error)
 {
     if (!error)
         return "(no error)";
-    EXPECT_THROW(std::rethrow_exception(error), EFOpenError);
+    EXPECT_THROW(std::rethrow_exception(error), E);
     return tk::ExceptionText(error);
 }
 
 // Every reader of a language file on `file`, while `file` cannot be read:
-// the built-in texts, and the error it met.
+// the built-in texts, and the error E it met.
+template <class E = EFOpenError>
 void ExpectBuiltInTextsAndTheError(const std::string& file, const std::string& expectedError)
 {
     std::exception_ptr error;
     const auto captions = ReadMainCaptions(file, &error);
     for (size_t i = 0; i < captions.size(); ++i)
         EXPECT_EQ(captions[i], kMainCaptionKeys[i].builtIn) << kMainCaptionKeys[i].key;
-    EXPECT_EQ(MessageOf(error), expectedError);
+    EXPECT_EQ(MessageOf<E>(error), expectedError);
 
     error = nullptr;
     EXPECT_EQ(ReadProgramMessage(file, kMsgHashOk, &error), kMsgHashOk.builtIn);
-    EXPECT_EQ(MessageOf(error), expectedError);
+    EXPECT_EQ(MessageOf<E>(error), expectedError);
 
     error = nullptr;
     const TAboutTexts about = ReadAboutTexts(file, &error);
     EXPECT_EQ(about.info1, "");
     EXPECT_EQ(about.info2Pattern, kBuiltInInfo2);
-    EXPECT_EQ(MessageOf(error), expectedError);
+    EXPECT_EQ(MessageOf<E>(error), expectedError);
 
     // Without a place for the error the texts are the same.
     EXPECT_EQ(ReadProgramMessage(file, kMsgRestart), kMsgRestart.builtIn);
@@ -86,6 +94,23 @@ TEST(LanguageFileTest, AFileAnotherProgramHoldsGivesTheBuiltInTextsAndItsError)
     EXPECT_FALSE(error);
 }
 #endif
+
+TEST(LanguageFileTest, AFileWithNulBytesGivesTheBuiltInTextsAndItsError)
+{
+    // No text this reader knows, wherever its NUL byte lies: near the start,
+    // or beyond the first 64 KiB that one read takes.
+    TempFolder folder;
+    const std::string file = folder.File("de.ini");
+    const std::string text = "[MAIN]\r\nOpen=\xC3\x96&ffnen\r\n[Program]\r\nHashok=Stimmt\r\n";
+    for (const size_t at : {size_t{3}, size_t{70000}, size_t{200000}}) {
+        SCOPED_TRACE("NUL at " + std::to_string(at));
+        std::string bytes = text + ";" + std::string(at + 1, 'x') + "\r\n";
+        bytes[at] = '\0';
+        WriteText(file, bytes);
+        ExpectBuiltInTextsAndTheError<EReadError>(
+            file, Format(SReadErrorEx, {file, "The file holds NUL bytes but no UTF-16 byte-order mark."}));
+    }
+}
 
 TEST(LanguageFileTest, AMissingFileIsNoError)
 {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -27,10 +28,15 @@
 
 #include <aclapi.h>
 #else
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -47,13 +53,30 @@ std::string ReadText(const std::string& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> FolderNames(const TempFolder& folder)
+std::vector<std::string> FolderNames(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(PathToUtf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> FolderNames(const TempFolder& folder) { return FolderNames(folder.Path()); }
+
+// Whether two file contents are the same; where not, their sizes and the
+// first bytes that differ (not the whole of a large file).
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    const size_t at = static_cast<size_t>(
+        std::mismatch(actual.begin(), actual.begin() + std::min(actual.size(), expected.size()), expected.begin())
+            .first -
+        actual.begin());
+    return ::testing::AssertionFailure() << actual.size() << " bytes, not " << expected.size() << "; from byte " << at
+                                         << " \"" << actual.substr(at, 24) << "\", not \"" << expected.substr(at, 24)
+                                         << "\"";
 }
 
 // What tells one file from another on its volume (the file index, the inode).
@@ -268,6 +291,94 @@ private:
     mutable int32_t probes_ = 0;
 };
 
+// A file system of its own in `folder` for one test: a tmpfs of 256 KiB
+// with 32 inodes, small enough to fill at once. Mounting it takes root;
+// natively the test mounts it itself, under wine through the Unix tools.
+class SmallVolume {
+public:
+    explicit SmallVolume(std::string folder) : folder_(std::move(folder)), marker_(folder_ + PathDelim + "beneath")
+    {
+        static constexpr const char* kOptions = "size=256k,nr_inodes=32";
+        ForceDirectories(folder_);
+        WriteText(marker_, "x");
+#ifdef _WIN32
+        unixFolder_ = UnixPathOf(folder_);
+        if (unixFolder_.empty()) {
+            why_ = "this Windows has no Unix below it to mount a small volume";
+            outOfReach_ = true;
+            return;
+        }
+        mounted_ = RunUnixTool("/bin/mount", {"-t", "tmpfs", "-o", kOptions, "tmpfs", unixFolder_},
+                               [&] { return !FileExists(marker_); });
+        if (!mounted_)
+            why_ = "the Unix mount tool mounted no tmpfs at " + unixFolder_ + " (that takes root)";
+#else
+        if (::geteuid() != 0) {
+            why_ = "only root mounts a small tmpfs to fill; this test runs as root in CI";
+            outOfReach_ = true;
+        } else if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kOptions) == 0) {
+            mounted_ = true;
+        } else {
+            why_ = std::string("mounting a tmpfs at ") + folder_ + " failed: " + std::strerror(errno);
+        }
+#endif
+    }
+    ~SmallVolume()
+    {
+        if (!mounted_)
+            return;
+#ifdef _WIN32
+        RunUnixTool("/bin/umount", {"-l", unixFolder_}, [&] { return FileExists(marker_); });
+#else
+        ::umount2(folder_.c_str(), MNT_DETACH);
+#endif
+    }
+    SmallVolume(const SmallVolume&) = delete;
+    SmallVolume& operator=(const SmallVolume&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    // Not mounted for a known reason, to be said when the test is skipped:
+    // natively a user who is not root, or a Windows with no wine. Any other
+    // volume that is not mounted fails the test.
+    bool OutOfReach() const { return outOfReach_; }
+    const std::string& WhyNot() const { return why_; }
+    std::string File(const std::string& name) const { return folder_ + PathDelim + name; }
+
+    // Takes the room left with one file.
+    void FillSpace() const
+    {
+        TFileStream filler(File("filler"), fmCreate);
+        const std::string chunk(4096, 'f');
+        try {
+            while (filler.Write(chunk.data(), static_cast<int32_t>(chunk.size())) > 0) {
+            }
+        } catch (const EWriteError&) {
+        }
+    }
+    // Takes every inode left with empty files.
+    void FillInodes() const
+    {
+        for (int32_t i = 0; i < 1000; ++i) {
+            try {
+                TFileStream(File("inode" + std::to_string(i)), fmCreate);
+            } catch (const EFCreateError&) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the volume's inodes do not run out";
+    }
+
+private:
+    std::string folder_;
+    std::string marker_;
+    bool mounted_ = false;
+    bool outOfReach_ = false;
+    std::string why_;
+#ifdef _WIN32
+    std::string unixFolder_;
+#endif
+};
+
 TEST(IniFileTest, ReadsIgnoringCaseWithQuotesStrippedAndDefaults)
 {
     TempFolder folder;
@@ -389,11 +500,13 @@ TEST(IniFileTest, NulBytesWithoutAUtf16MarkMakeTheFileUnreadable)
     // ASCII and stray CR bytes in one file.
     TempFolder folder;
     const std::string file = folder.File("quarix.ini");
-    const std::string cases[] = {Utf16FileBytes(u"[HASH]\r\nSelect=12\r\n", false, false),
-                                 Utf16FileBytes(u"[HASH]\r\nSelect=12\r\n", true, false),
-                                 std::string("[HASH]\r\nSelect=12\r\n\0\0\0\0", 24)};
+    // The one far in lies beyond the first 64 KiB that one read takes.
+    const std::string cases[] = {
+        Utf16FileBytes(u"[HASH]\r\nSelect=12\r\n", false, false),
+        Utf16FileBytes(u"[HASH]\r\nSelect=12\r\n", true, false), std::string("[HASH]\r\nSelect=12\r\n\0\0\0\0", 24),
+        "[HASH]\r\nSelect=12\r\n;" + std::string(100000, 'x') + std::string(1, '\0') + "\r\nLANG=de\r\n"};
     for (const std::string& bytes : cases) {
-        SCOPED_TRACE(ToLowerHex(BytesOf(bytes.substr(0, 4))));
+        SCOPED_TRACE("NUL at " + std::to_string(bytes.find('\0')));
         WriteText(file, bytes);
         ExpectRaises<EReadError>([&] { TIniFile(file).WriteInteger("HASH", "Select", 13); },
                                  "Cannot read file \"" + file +
@@ -427,8 +540,14 @@ TEST(IniFileTest, AReadOnlyFileIsNotWritten)
     const std::string kept = "[HASH]\r\nLANG=de\r\n";
     WriteText(file, kept);
     MakeReadOnly(file, true);
+    // The reason is known: it is said.
+#ifdef _WIN32
+    const std::string reason = SystemErrorMessage(ERROR_FILE_READ_ONLY);
+#else
+    const std::string reason = "Permission denied";
+#endif
     ExpectRaises<EIniFileException>([&] { TIniFile(file).WriteInteger("HASH", "Select", 12); },
-                                    "Unable to write to " + file);
+                                    "Unable to write to " + file + ". " + reason);
     EXPECT_EQ(ReadText(file), kept);
     EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"quarix.ini"});
     MakeReadOnly(file, false);
@@ -492,6 +611,69 @@ TEST(IniFileTest, AFolderThatTakesNoNewFilesStillHasItsFileWritten)
     settings.WriteInteger("POSITION", "left", 140);
     TIniFile(file).WriteString("HASH", "LANG", "fr");
     EXPECT_EQ(ReadText(file), "[HASH]\r\nLANG=fr\r\nSelect=12\r\n\r\n[POSITION]\r\nTOP=120\r\nleft=140\r\n");
+}
+
+TEST(IniFileTest, AFullDiskLeavesTheFileAsItWas)
+{
+    // A longer text for a file of 100 KiB on a disk without room for it: a
+    // write in place cut the old file to the new text's first 102400 bytes.
+    // Only a folder that takes no new files is written in place, and then
+    // only once the file has the room.
+    const std::string head = "[HASH]\r\nimportant=keep-this\r\n";
+    const std::string tail = ";" + std::string(102400 - head.size() - 3, 'k') + "\r\n";
+    const std::string more(6000, 'n');
+    const struct {
+        const char* what;
+        bool noSpace;
+        bool noInode;
+        bool folderLocked;
+        bool written;
+    } cases[] = {
+        {"no inode left", false, true, false, false},
+        {"no space left", true, false, false, false},
+        {"neither space nor inode left", true, true, false, false},
+        {"no space left in a folder that takes no new files", true, false, true, false},
+        {"room left in a folder that takes no new files", false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const SmallVolume volume(folder.File("volume"));
+        if (!volume.Mounted()) {
+            if (volume.OutOfReach()) {
+                GTEST_SKIP() << volume.WhyNot();
+            }
+            FAIL() << volume.WhyNot();
+        }
+        const std::string program = volume.File("program");
+        const std::string file = volume.File("program" + std::string(1, PathDelim) + "quarix.ini");
+        ForceDirectories(program);
+        WriteText(file, head + tail);
+        ASSERT_EQ(ReadText(file).size(), 102400u);
+        TIniFile settings(file);
+        std::optional<FolderRefusingNewFiles> locked;
+        if (c.folderLocked) {
+            locked.emplace(program);
+            ASSERT_TRUE(locked->Refuses()) << "the folder still takes new files";
+        }
+        if (c.noSpace)
+            volume.FillSpace();
+        if (c.noInode)
+            volume.FillInodes();
+        if (c.written) {
+            settings.WriteString("HASH", "more", more);
+            EXPECT_TRUE(SameBytes(ReadText(file), head + "more=" + more + "\r\n" + tail));
+        } else {
+            ExpectRaises<EIniFileException>([&] { settings.WriteString("HASH", "more", more); },
+                                            "Unable to write to " + file);
+            EXPECT_TRUE(SameBytes(ReadText(file), head + tail));
+        }
+        locked.reset();
+        // Nothing is left beside it (but what made sure the folder was locked).
+        std::vector<std::string> names = FolderNames(PathFromUtf8(program));
+        std::erase_if(names, [](const std::string& name) { return name.starts_with("probe"); });
+        EXPECT_EQ(names, std::vector<std::string>{"quarix.ini"});
+    }
 }
 
 TEST(IniFileTest, TemporaryFilesOfKilledWritesAreRemovedByTheNext)
@@ -583,6 +765,159 @@ TEST(IniFileTest, AFileAnotherProgramReadsIsWaitedForUpToASecond)
     ExpectRaises<EIniFileException>([&] { writeWhileScanned(L"30000", 13); }, "Unable to write to " + file);
     EXPECT_EQ(ReadText(file), "[HASH]\r\nLANG=de\r\nSelect=12\r\n");
     EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"quarix.ini", "quarix.ini.ready", "quarix.ini.release"}));
+}
+
+TEST(IniFileTest, AFileWrittenWhereItIsWaitsForAnotherWriterUpToASecond)
+{
+    // A file with a second name is written in place. Another program that
+    // writes it for a moment lets this one open it only for reading.
+    TempFolder folder;
+    const std::string file = folder.File("quarix.ini");
+    WriteText(file, "[HASH]\r\nLANG=de\r\n");
+    ASSERT_TRUE(CreateHardLinkW(PathFromUtf8(folder.File("shared.ini")).c_str(), PathFromUtf8(file).c_str(), nullptr));
+    // The other program lets go after `milliseconds`, or once the write is over.
+    const auto writeWhileHeld = [&](std::optional<DWORD> milliseconds, int32_t value) {
+        TIniFile settings(file);
+        const HANDLE holder = StartHolder(L"hold", file);
+        if (holder == nullptr || !WaitForFile(file + ".ready"))
+            throw std::runtime_error("the other program did not start");
+        std::thread release([&] {
+            if (milliseconds) {
+                Sleep(*milliseconds);
+                WriteText(file + ".release", "");
+            }
+        });
+        const auto letGo = [&] {
+            release.join();
+            WriteText(file + ".release", "");
+            EXPECT_EQ(WaitForExit(holder), 0u);
+            RemoveFile(file + ".ready");
+            RemoveFile(file + ".release");
+        };
+        try {
+            settings.WriteInteger("HASH", "Select", value);
+        } catch (const EIniFileException&) {
+            letGo();
+            throw;
+        }
+        letGo();
+    };
+    // Let go within the second: written.
+    writeWhileHeld(400, 12);
+    EXPECT_EQ(ReadText(file), "[HASH]\r\nLANG=de\r\nSelect=12\r\n");
+    // Held longer: reported, and the file stays whole.
+    ExpectRaises<EIniFileException>([&] { writeWhileHeld(std::nullopt, 13); }, "Unable to write to " + file);
+    EXPECT_EQ(ReadText(file), "[HASH]\r\nLANG=de\r\nSelect=12\r\n");
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"quarix.ini", "shared.ini"}));
+}
+#else
+// Linux keeps a file from being written while it runs as a program
+// (ETXTBSY) and from being replaced while something is mounted on its name
+// (EBUSY): the moments a file is busy here, as another program's handle
+// makes them on Windows.
+class BusyFile {
+public:
+    virtual ~BusyFile() = default;
+    // False when the file could not be made busy.
+    virtual bool Begin(const std::string& file) = 0;
+    virtual void End() = 0;
+};
+
+// The file written in place (it has a second name) runs as a program.
+class RunningFile final : public BusyFile {
+public:
+    bool Begin(const std::string& file) override
+    {
+        const std::string program = ReadText("/bin/sleep");
+        const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const bool copied = fd >= 0 && ::write(fd, program.data(), program.size()) == ssize_t(program.size());
+        if (fd >= 0)
+            ::close(fd);
+        char first[] = "sleep", seconds[] = "30";
+        char* arguments[] = {first, seconds, nullptr};
+        if (!copied || ::chmod(file.c_str(), 0755) != 0 ||
+            ::posix_spawn(&pid_, file.c_str(), nullptr, nullptr, arguments, environ) != 0)
+            return false;
+        for (int32_t i = 0; i < 400; ++i) {
+            const int probe = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+            if (probe < 0)
+                return errno == ETXTBSY;
+            ::close(probe);
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+    void End() override
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// The file replaced by a new one has itself mounted on its name.
+class MountedOnFile final : public BusyFile {
+public:
+    bool Begin(const std::string& file) override
+    {
+        file_ = file;
+        return ::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    void End() override { ::umount2(file_.c_str(), 0); }
+
+private:
+    std::string file_;
+};
+
+TEST(IniFileTest, AFileBusyForAMomentIsWaitedForUpToASecond)
+{
+    RunningFile running;
+    MountedOnFile mounted;
+    const struct {
+        const char* what;
+        BusyFile& busy;
+        bool secondName;
+    } cases[] = {{"written in place while it runs", running, true},
+                 {"replaced while something is mounted on it", mounted, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c.busy == &mounted && ::geteuid() != 0) {
+            GTEST_SKIP() << "only root mounts on a file; this test runs as root in CI";
+        }
+        TempFolder folder;
+        const std::string file = folder.File("quarix.ini");
+        WriteText(file, "[HASH]\r\nLANG=de\r\n");
+        if (c.secondName) {
+            ASSERT_EQ(::link(file.c_str(), folder.File("shared.ini").c_str()), 0);
+        }
+        // Let go within the second: written.
+        {
+            TIniFile settings(file);
+            ASSERT_TRUE(c.busy.Begin(file)) << std::strerror(errno);
+            std::thread release([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                c.busy.End();
+            });
+            EXPECT_NO_THROW(settings.WriteInteger("HASH", "Select", 12));
+            release.join();
+        }
+        const bool written = ReadText(file) == "[HASH]\r\nLANG=de\r\nSelect=12\r\n";
+        EXPECT_TRUE(written) << "not written once let go";
+        if (!written)
+            continue;
+        // Held longer: reported, and the file stays whole.
+        TIniFile settings(file);
+        ASSERT_TRUE(c.busy.Begin(file)) << std::strerror(errno);
+        const std::string held = ReadText(file);
+        ExpectRaises<EIniFileException>([&] { settings.WriteInteger("HASH", "Select", 13); },
+                                        "Unable to write to " + file);
+        c.busy.End();
+        EXPECT_TRUE(SameBytes(ReadText(file), held));
+        const std::vector<std::string> names = {"quarix.ini", "shared.ini"};
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>(names.begin(), names.begin() + (c.secondName ? 2 : 1)));
+    }
 }
 #endif
 

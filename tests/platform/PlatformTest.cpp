@@ -7,13 +7,23 @@
 #include "platform/Format.h"
 #include "platform/Stream.h"
 #include "platform/Unicode.h"
+#include "support/ExpectRaises.h"
 #include "support/Processors.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#include "platform/win/WinApi.h"
+#else
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -193,6 +203,101 @@ TEST(StreamTest, MemoryStreamAppendsReadsBackAndClears)
     stream.Clear();
     EXPECT_EQ(stream.GetSize(), 0);
     EXPECT_EQ(stream.GetPosition(), 0);
+}
+
+// A stream that takes every write without looking at its bytes, and notes
+// where each began and how many it had.
+class TNotingStream final : public TStream {
+public:
+    int32_t Read(void*, int32_t) override { return 0; }
+    int32_t Write(const void* buffer, int32_t count) override
+    {
+        writes.emplace_back(static_cast<const uint8_t*>(buffer), count);
+        return count;
+    }
+    int64_t Seek(int64_t, TSeekOrigin) override { return 0; }
+    void SetSize(int64_t) override {}
+
+    std::vector<std::pair<const uint8_t*, int32_t>> writes;
+};
+
+// Address space for `size` bytes that may be pointed into but not touched:
+// a write that copied them would crash.
+class UntouchableBytes {
+public:
+    explicit UntouchableBytes(int64_t size) : size_(static_cast<size_t>(size))
+    {
+#ifdef _WIN32
+        bytes_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, size_, MEM_RESERVE, PAGE_NOACCESS));
+#else
+        void* bytes = ::mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        bytes_ = bytes == MAP_FAILED ? nullptr : static_cast<uint8_t*>(bytes);
+#endif
+    }
+    ~UntouchableBytes()
+    {
+        if (bytes_ == nullptr)
+            return;
+#ifdef _WIN32
+        VirtualFree(bytes_, 0, MEM_RELEASE);
+#else
+        ::munmap(bytes_, size_);
+#endif
+    }
+    UntouchableBytes(const UntouchableBytes&) = delete;
+    UntouchableBytes& operator=(const UntouchableBytes&) = delete;
+
+    const uint8_t* Bytes() const { return bytes_; }
+
+private:
+    size_t size_;
+    uint8_t* bytes_ = nullptr;
+};
+
+TEST(StreamTest, WriteBufferHandsAnySizeToWriteInPieces)
+{
+    // A settings file's whole text of 2 GiB or more went to one Write as a
+    // negative or cut count: nothing or a part of it was written.
+    constexpr int64_t kLargest = (int64_t{1} << 32) + 5;
+    if (std::numeric_limits<size_t>::max() < static_cast<uint64_t>(kLargest))
+        GTEST_SKIP() << "a 32-bit process holds no text of 4 GiB";
+    const UntouchableBytes region(kLargest);
+    ASSERT_NE(region.Bytes(), nullptr) << "no 4 GiB of address space in this 64-bit process";
+    for (const int64_t size : {int64_t{0}, int64_t{1}, (int64_t{1} << 31) - 1, int64_t{1} << 31,
+                               (int64_t{1} << 31) + 13, int64_t{1} << 32, kLargest}) {
+        SCOPED_TRACE(size);
+        TNotingStream stream;
+        stream.WriteBuffer(region.Bytes(), size);
+        int64_t written = 0;
+        for (const auto& [start, count] : stream.writes) {
+            EXPECT_EQ(start, region.Bytes() + written);
+            EXPECT_GT(count, 0);
+            written += count;
+        }
+        EXPECT_EQ(written, size);
+    }
+}
+
+TEST(StreamTest, ANegativeCountRaisesAndTouchesNothing)
+{
+    // Such a count is a size gone wrong, never "nothing to do".
+    const char bytes[8] = "abcdefg";
+    for (const int64_t count : {int64_t{-1}, int64_t{std::numeric_limits<int32_t>::min()}, -(int64_t{1} << 32) + 5,
+                                std::numeric_limits<int64_t>::min()}) {
+        SCOPED_TRACE(count);
+        TNotingStream stream;
+        ExpectRaises<EWriteError>([&] { stream.WriteBuffer(bytes, count); }, "Stream write error");
+        EXPECT_TRUE(stream.writes.empty());
+    }
+    TMemoryStream memory;
+    memory.WriteBuffer(bytes, 8);
+    memory.SetPosition(0);
+    char buffer[8] = {};
+    for (const int32_t count : {-1, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(count);
+        ExpectRaises<EReadError>([&] { memory.ReadBuffer(buffer, count); }, "Stream read error");
+        EXPECT_EQ(memory.GetPosition(), 0);
+    }
 }
 
 TEST(FileStreamTest, CreateWriteSeekAndRead)
