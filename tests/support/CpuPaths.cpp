@@ -65,13 +65,13 @@ std::vector<HkCpuFeatures::TPathEntry> PathTableOf(const std::function<std::stri
 
 std::vector<TCpuPath> CpuPathsOf(const std::function<std::string()>& providerNow)
 {
+    std::vector<uint32_t> narrowings;
+    for (const HkCpuFeatures::TRoad& road : HkCpuFeatures::Roads())
+        narrowings.push_back(road.Features);
+    narrowings.push_back(~0u);
     std::vector<TCpuPath> chosen; // the provider under each narrowing, in order
-    for (const HkCpuFeatures::TRoad& road : HkCpuFeatures::Roads()) {
-        const HkCpuFeatures::ScopedAllow narrowed(road.Features);
-        chosen.push_back({providerNow(), HkCpuFeatures::Usable()});
-    }
-    {
-        const HkCpuFeatures::ScopedAllow narrowed(~0u);
+    for (const uint32_t features : narrowings) {
+        const HkCpuFeatures::ScopedAllow narrowed(features);
         chosen.push_back({providerNow(), HkCpuFeatures::Usable()});
     }
     std::vector<TCpuPath> paths;
