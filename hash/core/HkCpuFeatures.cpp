@@ -71,6 +71,8 @@ uint32_t Allow(uint32_t mask) { return allowed.exchange(mask); }
 
 uint32_t Allowed() { return allowed.load(std::memory_order_relaxed); }
 
+TPathTableWitness WitnessPathTables(TPathTableWitness witness) { return detail::pathTableWitness.exchange(witness); }
+
 namespace {
 constexpr uint32_t kSseRoad = SSE2 | SSSE3 | SSE41 | SHA | PCLMUL;
 constexpr uint32_t kAvx2Road = kSseRoad | AVX2 | BMI2;

@@ -4,11 +4,13 @@
 // to run every path, the portable one included.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace HkCpuFeatures {
 
@@ -69,12 +71,43 @@ struct TPath {
     Routine Run;
 };
 
+// A path of a table without its routine: what the tests see of the table.
+struct TPathEntry {
+    const char* Name;
+    uint32_t Features;
+};
+
+// For the tests, which run each path of a family under a narrowing that
+// chooses it: while a witness is set, ChoosePath shows it every table it
+// chooses from, so that a path that no narrowing chooses fails by its name
+// instead of going untested. Returns the witness set before (none at the
+// start); the tests set one around a single choice on their own thread.
+using TPathTableWitness = void (*)(std::span<const TPathEntry> table);
+TPathTableWitness WitnessPathTables(TPathTableWitness witness);
+
+namespace detail {
+inline std::atomic<TPathTableWitness> pathTableWitness{nullptr};
+
+template <class Routine, size_t N>
+void ShowPathTable(TPathTableWitness witness, const TPath<Routine> (&paths)[N])
+{
+    TPathEntry entries[N];
+    for (size_t i = 0; i < N; ++i)
+        entries[i] = {paths[i].Name, paths[i].Features};
+    witness(std::span<const TPathEntry>(entries, N));
+}
+} // namespace detail
+
 // The first of `paths` whose features `usable` holds. The last path of every
 // table is the portable one, which needs none.
 template <class Routine, size_t N>
 constexpr const TPath<Routine>& ChoosePath(const TPath<Routine> (&paths)[N], uint32_t usable)
 {
     static_assert(N > 0);
+    if (!std::is_constant_evaluated()) {
+        if (const TPathTableWitness witness = detail::pathTableWitness.load(std::memory_order_relaxed)) [[unlikely]]
+            detail::ShowPathTable(witness, paths);
+    }
     for (size_t i = 0; i + 1 < N; ++i)
         if ((usable & paths[i].Features) == paths[i].Features)
             return paths[i];

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -18,91 +19,98 @@ namespace {
 // The algorithm list selects by caption and takes stored indexes with the
 // toolkit's list rules; these cases pin them to the catalogue's captions.
 
-// The list exactly as users see it, blanks at the ends and inside included,
-// and the name of the class each entry builds ("" where the entry has no hash
-// object); the class's sizes and markers are its row in
-// tests/support/HashClasses.cpp.
+// The list exactly as users see it: each entry's index, which the settings
+// file stores, its caption, blanks at the ends and inside included, and the
+// name of the class it builds ("" where the entry has no hash object); the
+// class's sizes and markers are its row in tests/support/HashClasses.cpp.
+// A new entry takes the next index at the end.
+// clang-format off
 constexpr struct {
+    int32_t index;
     const char* caption;
     const char* className;
 } kRows[] = {
-    {"Blake2B 160", "TBlake2B_160"}, // 0
-    {"Blake2B 256", "TBlake2B_256"}, // 1
-    {"Blake2B 384 ", "TBlake2B_384"}, // 2
-    {"Blake2B 512", "TBlake2B_512"}, // 3
-    {"Blake2S 128", "TBlake2S_128"}, // 4
-    {"Blake2S 160", "TBlake2S_160"}, // 5
-    {"Blake2S 224", "TBlake2S_224"}, // 6
-    {"Blake2S 256 ", "TBlake2S_256"}, // 7
-    {"MD2", "TMD2"}, // 8
-    {"MD4", "TMD4"}, // 9
-    {"MD5", "TMD5"}, // 10
-    {"SHA-0", "TSHA0"}, // 11
-    {"SHA-1", "TSHA1"}, // 12
-    {"SHA-2 224", "TSHA2_224"}, // 13
-    {"SHA-2 256 ", "TSHA2_256"}, // 14
-    {"SHA-2 384", "TSHA2_384"}, // 15
-    {"SHA-2 512", "TSHA2_512"}, // 16
-    {"SHA-2 512-224", "TSHA2_512_224"}, // 17
-    {"SHA-2 512-256", "TSHA2_512_256"}, // 18
-    {"GOST 34.11-94", "TGost"}, // 19
-    {"GOST R 34.11-2012  256", "TGOST3411_2012_256"}, // 20
-    {"GOST R 34.11-2012 512  ", "TGOST3411_2012_512"}, // 21
-    {"Grindahl 256", "TGrindahl256"}, // 22
-    {"Grindahl 512", "TGrindahl512"}, // 23
-    {"Has-160", "THAS160"}, // 24
-    {"RIPEMD 128", "TRIPEMD128"}, // 25
-    {"RIPEMD 160", "TRIPEMD160"}, // 26
-    {"RIPEMD 256", "TRIPEMD256"}, // 27
-    {"RIPEMD 320 ", "TRIPEMD320"}, // 28
-    {"Tiger 128 (5)", "TTiger_5_128"}, // 29
-    {"Tiger 160 (5)", "TTiger_5_160"}, // 30
-    {"Tiger 192 (5)", "TTiger_5_192"}, // 31
-    {"Tiger2 128 (5)", "TTiger2_5_128"}, // 32
-    {"Tiger2 160 (5)", "TTiger2_5_160"}, // 33
-    {"Tiger2 192 (5)", "TTiger2_5_192"}, // 34
-    {"Snefru 128", "TSnefru_8_128"}, // 35
-    {"Snefru 256 ", "TSnefru_8_256"}, // 36
-    {"Haval 128 (5)", "THaval_5_128"}, // 37
-    {"Haval 160 (5) ", "THaval_5_160"}, // 38
-    {"Haval 192 (5)", "THaval_5_192"}, // 39
-    {"Haval 224 (5)", "THaval_5_224"}, // 40
-    {"Haval 256 (5)", "THaval_5_256"}, // 41
-    {"Panama", "TPanama"}, // 42
-    {"RadioGatun32 ", "TRadioGatun32"}, // 43
-    {"RadioGatun64", "TRadioGatun64"}, // 44
-    {"WhirlPool", "TWhirlPool"}, // 45
-    {"Blake2B 160", "TBlake2B_160"}, // 46
-    {"Blake2B 256", "TBlake2B_256"}, // 47
-    {"Blake2B 384", "TBlake2B_384"}, // 48
-    {"Blake2B 512", "TBlake2B_512"}, // 49
-    {"Blake2S 128", "TBlake2S_128"}, // 50
-    {"Blake2S 160", "TBlake2S_160"}, // 51
-    {"Blake2S 224", "TBlake2S_224"}, // 52
-    {"Blake2S 256", "TBlake2S_256"}, // 53
-    {"SHA-3 224", "TSHA3_224"}, // 54
-    {"SHA-3 256", "TSHA3_256"}, // 55
-    {"SHA-3 384", "TSHA3_384"}, // 56
-    {"SHA-3 512", "TSHA3_512"}, // 57
-    {"Keccak 224", "TKeccak_224"}, // 58
-    {"Keccak 256", "TKeccak_256"}, // 59
-    {"Keccak 288", "TKeccak_288"}, // 60
-    {"Keccak 384", "TKeccak_384"}, // 61
-    {"Keccak 512", "TKeccak_512"}, // 62
-    {"Adler 32", "TAdler32"}, // 63
-    {"CRC32", ""}, // 64
-    {"MurmurHash3 x86_128", "TMurmurHash3_x86_128"}, // 65
-    {"MurmurHash3 x64_128 ", "TMurmurHash3_x64_128"}, // 66
-    {"FNV64", "TFNV64"}, // 67
-    {"FNV1a64", "TFNV1a64"}, // 68
-    {"Murmur2_64", "TMurmur2_64"}, // 69
-    {"SipHash2_4", "TSipHash2_4"}, // 70
-    {"XXHash64", "TXXHash64"}, // 71
-    {"XXHash32", "TXXHash32"}, // 72
-    {"CRC64", ""}, // 73
-    {"Blake3_256", "TBlake3_256"}, // 74
+    { 0, "Blake2B 160",             "TBlake2B_160"},
+    { 1, "Blake2B 256",             "TBlake2B_256"},
+    { 2, "Blake2B 384 ",            "TBlake2B_384"},
+    { 3, "Blake2B 512",             "TBlake2B_512"},
+    { 4, "Blake2S 128",             "TBlake2S_128"},
+    { 5, "Blake2S 160",             "TBlake2S_160"},
+    { 6, "Blake2S 224",             "TBlake2S_224"},
+    { 7, "Blake2S 256 ",            "TBlake2S_256"},
+    { 8, "MD2",                     "TMD2"},
+    { 9, "MD4",                     "TMD4"},
+    {10, "MD5",                     "TMD5"},
+    {11, "SHA-0",                   "TSHA0"},
+    {12, "SHA-1",                   "TSHA1"},
+    {13, "SHA-2 224",               "TSHA2_224"},
+    {14, "SHA-2 256 ",              "TSHA2_256"},
+    {15, "SHA-2 384",               "TSHA2_384"},
+    {16, "SHA-2 512",               "TSHA2_512"},
+    {17, "SHA-2 512-224",           "TSHA2_512_224"},
+    {18, "SHA-2 512-256",           "TSHA2_512_256"},
+    {19, "GOST 34.11-94",           "TGost"},
+    {20, "GOST R 34.11-2012  256",  "TGOST3411_2012_256"},
+    {21, "GOST R 34.11-2012 512  ", "TGOST3411_2012_512"},
+    {22, "Grindahl 256",            "TGrindahl256"},
+    {23, "Grindahl 512",            "TGrindahl512"},
+    {24, "Has-160",                 "THAS160"},
+    {25, "RIPEMD 128",              "TRIPEMD128"},
+    {26, "RIPEMD 160",              "TRIPEMD160"},
+    {27, "RIPEMD 256",              "TRIPEMD256"},
+    {28, "RIPEMD 320 ",             "TRIPEMD320"},
+    {29, "Tiger 128 (5)",           "TTiger_5_128"},
+    {30, "Tiger 160 (5)",           "TTiger_5_160"},
+    {31, "Tiger 192 (5)",           "TTiger_5_192"},
+    {32, "Tiger2 128 (5)",          "TTiger2_5_128"},
+    {33, "Tiger2 160 (5)",          "TTiger2_5_160"},
+    {34, "Tiger2 192 (5)",          "TTiger2_5_192"},
+    {35, "Snefru 128",              "TSnefru_8_128"},
+    {36, "Snefru 256 ",             "TSnefru_8_256"},
+    {37, "Haval 128 (5)",           "THaval_5_128"},
+    {38, "Haval 160 (5) ",          "THaval_5_160"},
+    {39, "Haval 192 (5)",           "THaval_5_192"},
+    {40, "Haval 224 (5)",           "THaval_5_224"},
+    {41, "Haval 256 (5)",           "THaval_5_256"},
+    {42, "Panama",                  "TPanama"},
+    {43, "RadioGatun32 ",           "TRadioGatun32"},
+    {44, "RadioGatun64",            "TRadioGatun64"},
+    {45, "WhirlPool",               "TWhirlPool"},
+    {46, "Blake2B 160",             "TBlake2B_160"},
+    {47, "Blake2B 256",             "TBlake2B_256"},
+    {48, "Blake2B 384",             "TBlake2B_384"},
+    {49, "Blake2B 512",             "TBlake2B_512"},
+    {50, "Blake2S 128",             "TBlake2S_128"},
+    {51, "Blake2S 160",             "TBlake2S_160"},
+    {52, "Blake2S 224",             "TBlake2S_224"},
+    {53, "Blake2S 256",             "TBlake2S_256"},
+    {54, "SHA-3 224",               "TSHA3_224"},
+    {55, "SHA-3 256",               "TSHA3_256"},
+    {56, "SHA-3 384",               "TSHA3_384"},
+    {57, "SHA-3 512",               "TSHA3_512"},
+    {58, "Keccak 224",              "TKeccak_224"},
+    {59, "Keccak 256",              "TKeccak_256"},
+    {60, "Keccak 288",              "TKeccak_288"},
+    {61, "Keccak 384",              "TKeccak_384"},
+    {62, "Keccak 512",              "TKeccak_512"},
+    {63, "Adler 32",                "TAdler32"},
+    {64, "CRC32",                   ""},
+    {65, "MurmurHash3 x86_128",     "TMurmurHash3_x86_128"},
+    {66, "MurmurHash3 x64_128 ",    "TMurmurHash3_x64_128"},
+    {67, "FNV64",                   "TFNV64"},
+    {68, "FNV1a64",                 "TFNV1a64"},
+    {69, "Murmur2_64",              "TMurmur2_64"},
+    {70, "SipHash2_4",              "TSipHash2_4"},
+    {71, "XXHash64",                "TXXHash64"},
+    {72, "XXHash32",                "TXXHash32"},
+    {73, "CRC64",                   ""},
+    {74, "Blake3_256",              "TBlake3_256"},
 };
+// clang-format on
 static_assert(std::size(kRows) == kCatalogueSize, "one row per catalogue entry");
+static_assert(std::all_of(std::begin(kRows), std::end(kRows),
+                          [](const auto& row) { return row.index >= 0 && row.index < kCatalogueSize; }),
+              "every row's index lies in the list");
 
 std::vector<std::string> Captions()
 {
@@ -112,10 +120,21 @@ std::vector<std::string> Captions()
     return captions;
 }
 
+// A settings file names the chosen entry by its index: an entry inserted
+// before others moves them, and a stored index then picks another algorithm.
+TEST(CatalogueTest, EveryEntryKeepsTheIndexThatSettingsFilesStore)
+{
+    for (int32_t i = 0; i < kCatalogueSize; ++i) {
+        EXPECT_EQ(kRows[i].index, i) << '"' << kRows[i].caption << "\" (" << kRows[i].className << ") stands at " << i
+                                     << ", where settings files hold " << kRows[i].index
+                                     << " for it; a new entry goes at the end";
+    }
+}
+
 TEST(CatalogueTest, EveryRowWithItsExactCaption)
 {
-    for (int32_t i = 0; i < kCatalogueSize; ++i)
-        EXPECT_EQ(std::string(Catalogue()[static_cast<size_t>(i)].caption), kRows[i].caption) << "row " << i;
+    for (const auto& row : kRows)
+        EXPECT_EQ(std::string(Catalogue()[static_cast<size_t>(row.index)].caption), row.caption) << "row " << row.index;
 }
 
 TEST(CatalogueTest, RowsThatShareACreator)
@@ -138,15 +157,16 @@ TEST(CatalogueTest, EveryRowBuildsItsClassAndHashesAFileLikeItsBytes)
     TempFolder folder;
     const TBytes data = TestBytes(3000, 5);
     const std::string file = folder.WriteFile("data.bin", data);
-    for (int32_t i = 0; i < kCatalogueSize; ++i) {
+    for (const auto& expected : kRows) {
+        const int32_t i = expected.index;
         const auto& row = Catalogue()[static_cast<size_t>(i)];
-        if (kRows[i].className[0] == '\0') {
+        if (expected.className[0] == '\0') {
             EXPECT_EQ(row.create, nullptr) << "row " << i;
             continue;
         }
         ASSERT_NE(row.create, nullptr) << "row " << i;
         const Ref<IHash> hash = row.create();
-        EXPECT_EQ(hash->GetName(), kRows[i].className) << "row " << i;
+        EXPECT_EQ(hash->GetName(), expected.className) << "row " << i;
         ExpectMatchesItsRow(hash);
         EXPECT_EQ(DigestText(i, file), ToLowerHex(hash->ComputeBytes(data)->GetBytes())) << "row " << i;
     }

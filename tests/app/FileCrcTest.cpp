@@ -44,6 +44,38 @@ TEST(FileCrcTest, FilesOfEveryEdgeLength)
     }
 }
 
+// From where a caller's stream stands, inside a block, on a block's edge,
+// at its end or beyond: the CRC of what follows, which the size check must
+// count from there.
+TEST(FileCrcTest, AStreamIsSummedFromItsPosition)
+{
+    const TBytes data = TestBytes(2 * 256 * 1024 + 77, 4);
+    TempFolder folder;
+    const std::string file = folder.WriteFile("data.bin", data);
+    TMemoryStream memory;
+    memory.WriteBuffer(data.Data(), data.Length());
+    TFileStream opened(file, fmOpenRead);
+    const struct {
+        const char* name;
+        TStream& stream;
+    } streams[] = {{"memory", memory}, {"file", opened}};
+    const int32_t size = data.Length();
+    for (const auto& s : streams) {
+        for (const int32_t position : {1, 1000, 256 * 1024, 256 * 1024 + 1, size - 1, size, size + 10}) {
+            const int32_t from = std::min(position, size);
+            const TBytes rest = TBytes::FromRange(data.Data() + from, size - from);
+            try {
+                s.stream.SetPosition(position);
+                EXPECT_EQ(StreamCrc32(s.stream), ReferenceCrc32(rest)) << s.name << " from " << position;
+                s.stream.SetPosition(position);
+                EXPECT_EQ(StreamCrc64(s.stream), ReferenceCrc64(rest)) << s.name << " from " << position;
+            } catch (const Exception& e) {
+                ADD_FAILURE() << s.name << " from " << position << ": " << e.Message();
+            }
+        }
+    }
+}
+
 // A stream that hands out some bytes, then fails.
 class TFailingStream : public TStream {
 public:

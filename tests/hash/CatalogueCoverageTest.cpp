@@ -1,10 +1,11 @@
-// Every class that the program's catalogue makes has a known-answer file and
-// a known-answer test on every instruction-set path it takes here, so that a
-// class added to the catalogue without its vectors, or not registered with
-// the tests, fails by its name.
+// Every class that the program's catalogue makes, and every class registered
+// with the tests, has a known-answer file and a known-answer test on every
+// instruction-set path it takes here, so that a class added without its
+// vectors, or not registered with the tests, fails by its name.
 #include "app/HashFactory.h"
 #include "hash/core/HkHash.h"
 #include "support/CpuPaths.h"
+#include "support/HashMakers.h"
 #include "support/KnownAnswers.h"
 
 #include <gtest/gtest.h>
@@ -28,27 +29,42 @@ std::set<std::string> RegisteredTests()
     return names;
 }
 
+// Fails, naming `what`, unless tests/vectors/<name>.txt exists and the
+// known-answer test runs it on every path of the objects `make` makes.
+void ExpectVectorsOnEveryPath(const std::string& name, const std::function<Ref<IHash>()>& make, const std::string& what)
+{
+    static const std::vector<std::string> files = KnownAnswerFiles();
+    static const std::set<std::string> tests = RegisteredTests();
+    EXPECT_TRUE(std::find(files.begin(), files.end(), name) != files.end())
+        << what << ": no tests/vectors/" << name << ".txt";
+    for (const TCpuPath& path : CpuPathsOf(make)) {
+        const std::string test = "Vectors/KnownAnswerTest.DigestsEqualThePublishedValues/" + name + "_" + path.provider;
+        EXPECT_TRUE(tests.count(test) == 1) << what << ": no " << test;
+    }
+}
+
 TEST(CatalogueCoverageTest, EveryClassHasItsVectorsOnEveryPath)
 {
-    const std::vector<std::string> files = KnownAnswerFiles();
-    const std::set<std::string> tests = RegisteredTests();
     int32_t classes = 0;
     for (size_t row = 0; row < Catalogue().size(); ++row) {
         const THashCreator create = Catalogue()[row].create;
         if (create == nullptr)
             continue; // the CRC entries: the CRC engine's own tests run every path
         ++classes;
-        const std::string name = create()->GetName();
-        EXPECT_TRUE(std::find(files.begin(), files.end(), name) != files.end())
-            << "row " << row << " (" << Catalogue()[row].caption << "): no tests/vectors/" << name << ".txt";
-        for (const TCpuPath& path : CpuPathsOf(std::function<Ref<IHash>()>(create))) {
-            const std::string test =
-                "Vectors/KnownAnswerTest.DigestsEqualThePublishedValues/" + name + "_" + path.provider;
-            EXPECT_TRUE(tests.count(test) == 1)
-                << "row " << row << " (" << Catalogue()[row].caption << "): no " << test;
-        }
+        ExpectVectorsOnEveryPath(create()->GetName(), create,
+                                 "row " + std::to_string(row) + " (" + Catalogue()[row].caption + ")");
     }
     EXPECT_GT(classes, 0);
+}
+
+// The known answers run over the files: a class registered for the contract
+// tests without a file of its own would run no known answer at all.
+TEST(CatalogueCoverageTest, EveryRegisteredClassHasItsVectorsOnEveryPath)
+{
+    const std::vector<std::string> names = HashMakerNames();
+    EXPECT_FALSE(names.empty());
+    for (const std::string& name : names)
+        ExpectVectorsOnEveryPath(name, FindHashMaker(name), "registered as " + name);
 }
 
 } // namespace

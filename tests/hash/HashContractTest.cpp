@@ -65,34 +65,40 @@ TEST_P(HashContractTest, ByteByByteEqualsAtOnce)
     EXPECT_EQ(Hex(hash->TransformFinal()), whole);
 }
 
+// Cloned with nothing, part of a block, a full block or a block and a byte
+// buffered (and past the 1 KiB chunks of the classes that buffer more than a
+// block), a clone finishes to the source object's digest, and work on the
+// source object or on another clone leaves it alone.
 TEST_P(HashContractTest, CloneInTheMiddleFinishesAlikeAndStaysIndependent)
 {
     const Ref<IHash> hash = Make();
     hash->SetBufferSize(777);
-    const TBytes data = TestBytes(2 * std::max(hash->GetBlockSize(), 1) + 10, 5);
-    const int32_t half = data.Length() / 2 + 1;
+    const int32_t b = std::max(hash->GetBlockSize(), 1);
+    const TBytes data = TestBytes(2 * b + 1100, 5);
     const std::string expected = Hex(hash->ComputeBytes(data));
 
-    hash->Initialize();
-    hash->TransformBytes(data, 0, half);
-    const Ref<IHash> clone = hash->Clone();
-    EXPECT_EQ(clone->GetName(), hash->GetName());
-    EXPECT_EQ(HashProvider(clone), GetParam().provider); // made outside the narrowing, it keeps the path
-    EXPECT_EQ(clone->GetBufferSize(), 777);
-    EXPECT_EQ(clone->GetHashSize(), hash->GetHashSize());
-    EXPECT_EQ(clone->GetBlockSize(), hash->GetBlockSize());
+    for (const int32_t point : {0, 1, b - 1, b, b + 1, b + 6, 2 * b - 1, 2 * b + 1, 1025, data.Length()}) {
+        hash->Initialize();
+        hash->TransformBytes(data, 0, point);
+        const Ref<IHash> clone = hash->Clone();
+        EXPECT_EQ(clone->GetName(), hash->GetName());
+        EXPECT_EQ(HashProvider(clone), GetParam().provider); // made outside the narrowing, it keeps the path
+        EXPECT_EQ(clone->GetBufferSize(), 777);
+        EXPECT_EQ(clone->GetHashSize(), hash->GetHashSize());
+        EXPECT_EQ(clone->GetBlockSize(), hash->GetBlockSize());
+        const Ref<IHash> other = hash->Clone();
+        other->TransformBytes(TestBytes(50, 99));
 
-    // Feeding the clone other bytes must not reach the source object.
-    clone->TransformBytes(TestBytes(50, 99));
-    hash->TransformBytes(data, half, data.Length() - half);
-    EXPECT_EQ(Hex(hash->TransformFinal()), expected);
+        hash->TransformBytes(data, point, data.Length() - point);
+        EXPECT_EQ(Hex(hash->TransformFinal()), expected) << "cloned after " << point << " bytes";
+        clone->TransformBytes(data, point, data.Length() - point);
+        EXPECT_EQ(Hex(clone->TransformFinal()), expected) << "cloned after " << point << " bytes";
+    }
 
-    const Ref<IHash> second = hash->Clone();
-    hash->TransformBytes(data, 0, half);
-    const Ref<IHash> third = hash->Clone();
-    third->TransformBytes(data, half, data.Length() - half);
-    EXPECT_EQ(Hex(third->TransformFinal()), expected);
-    EXPECT_EQ(Hex(second->ComputeBytes(data)), expected);
+    // A clone of an object that has just finished a message is ready for the next.
+    const Ref<IHash> fresh = hash->Clone();
+    fresh->TransformBytes(data);
+    EXPECT_EQ(Hex(fresh->TransformFinal()), expected);
 }
 
 TEST_P(HashContractTest, TransformFinalLeavesTheObjectReadyForTheNextMessage)

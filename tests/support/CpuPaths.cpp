@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 
 void PrintTo(const TCpuPath& path, std::ostream* out)
 {
@@ -22,20 +23,64 @@ void PrintTo(const THashOnPath& hashOnPath, std::ostream* out)
     *out << hashOnPath.hashName << " on " << hashOnPath.provider << " (features " << hashOnPath.features << ")";
 }
 
+namespace {
+// Keeps the tables that ChoosePath shows during its scope.
+class TableListener {
+public:
+    TableListener() : before_(HkCpuFeatures::WitnessPathTables(Note)) { Tables().clear(); }
+    ~TableListener() { HkCpuFeatures::WitnessPathTables(before_); }
+    TableListener(const TableListener&) = delete;
+    TableListener& operator=(const TableListener&) = delete;
+
+    static std::vector<std::vector<HkCpuFeatures::TPathEntry>>& Tables()
+    {
+        static std::vector<std::vector<HkCpuFeatures::TPathEntry>> tables;
+        return tables;
+    }
+
+private:
+    static void Note(std::span<const HkCpuFeatures::TPathEntry> table)
+    {
+        Tables().emplace_back(table.begin(), table.end());
+    }
+
+    HkCpuFeatures::TPathTableWitness before_;
+};
+} // namespace
+
+std::vector<HkCpuFeatures::TPathEntry> PathTableOf(const std::function<std::string()>& providerNow)
+{
+    const TableListener listener;
+    const std::string provider = providerNow();
+    const auto& tables = TableListener::Tables();
+    // Making the object may choose from other tables too; the family's is
+    // the last one that holds the path the object reports.
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        const auto named = [&](const HkCpuFeatures::TPathEntry& entry) { return provider == entry.Name; };
+        if (std::any_of(table->begin(), table->end(), named))
+            return *table;
+    }
+    return tables.empty() ? std::vector<HkCpuFeatures::TPathEntry>{{"portable", 0}} : tables.back();
+}
+
 std::vector<TCpuPath> CpuPathsOf(const std::function<std::string()>& providerNow)
 {
     std::vector<uint32_t> narrowings;
     for (const HkCpuFeatures::TRoad& road : HkCpuFeatures::Roads())
         narrowings.push_back(road.Features);
     narrowings.push_back(~0u);
-    std::vector<TCpuPath> paths;
+    std::vector<TCpuPath> chosen; // the provider under each narrowing, in order
     for (const uint32_t features : narrowings) {
         const HkCpuFeatures::ScopedAllow narrowed(features);
-        const std::string provider = providerNow();
-        const bool known =
-            std::any_of(paths.begin(), paths.end(), [&](const TCpuPath& path) { return path.provider == provider; });
-        if (!known)
-            paths.push_back({provider, HkCpuFeatures::Usable()});
+        chosen.push_back({providerNow(), HkCpuFeatures::Usable()});
+    }
+    std::vector<TCpuPath> paths;
+    for (const HkCpuFeatures::TPathEntry& entry : PathTableOf(providerNow)) {
+        if (!HkCpuFeatures::Has(entry.Features))
+            continue; // not on this processor, or narrowed away by QUARIX_CPU
+        const auto first = std::find_if(chosen.begin(), chosen.end(),
+                                        [&](const TCpuPath& path) { return path.provider == entry.Name; });
+        paths.push_back({entry.Name, first != chosen.end() ? first->features : entry.Features});
     }
     return paths;
 }

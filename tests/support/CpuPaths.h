@@ -1,8 +1,10 @@
 // The instruction-set paths under test. Objects choose their path from the
 // processor features allowed when they are made, so each path is reached by
 // making the object inside a narrowing of those features: the roads of
-// HkCpuFeatures, then everything usable. A path that the processor (or a
-// narrowing by QUARIX_CPU) lacks is never reached and so never listed.
+// HkCpuFeatures, then everything usable. The paths are those of the family's
+// table, each one whose features the processor (and a narrowing by
+// QUARIX_CPU) has, so that a path the choice never takes is still listed
+// rather than vanishing with its tests: MakeOnPath fails them.
 #pragma once
 
 #include "hash/core/HkCpuFeatures.h"
@@ -23,8 +25,13 @@ struct TCpuPath {
 // For gtest's messages.
 void PrintTo(const TCpuPath& path, std::ostream* out);
 
-// Each distinct path that `providerNow` (the provider of an object made
-// now) reports under the roads' narrowings, with the first road's features.
+// The path table that `providerNow` (the provider of an object made now)
+// chooses from, in its order, as ChoosePath shows it; the portable path
+// alone for a family without one.
+std::vector<HkCpuFeatures::TPathEntry> PathTableOf(const std::function<std::string()>& providerNow);
+// Each path of that table whose features are usable here, with the features
+// of the first road under which `providerNow` reports it (of everything
+// usable after the roads); one that none chooses keeps its own features.
 std::vector<TCpuPath> CpuPathsOf(const std::function<std::string()>& providerNow);
 // Those of objects that `make` makes.
 std::vector<TCpuPath> CpuPathsOf(const std::function<Ref<IHash>()>& make);

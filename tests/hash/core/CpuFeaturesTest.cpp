@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,40 +63,71 @@ TEST(CpuFeaturesTest, NoFeaturesMeansPortableCodeForEveryClassAndTheCrc)
     EXPECT_EQ(crc.PathFor(size_t{1} << 30), CrcPath::Tables);
 }
 
+// What `providerNow` reports under each subset of the usable features.
+std::set<std::string> ProvidersUnderEverySubset(const std::function<std::string()>& providerNow)
+{
+    std::vector<uint32_t> bits;
+    for (uint32_t rest = Usable(); rest != 0; rest &= rest - 1)
+        bits.push_back(rest & (~rest + 1));
+    std::set<std::string> providers;
+    for (uint32_t pick = 0; pick < (1u << bits.size()); ++pick) {
+        uint32_t features = 0;
+        for (size_t i = 0; i < bits.size(); ++i)
+            if ((pick >> i) & 1)
+                features |= bits[i];
+        const ScopedAllow narrowed(features);
+        providers.insert(providerNow());
+    }
+    return providers;
+}
+
+// Every registered class, and the CRC engine, by the provider of one made now.
+std::vector<std::pair<std::string, std::function<std::string()>>> EveryFamilyMember()
+{
+    std::vector<std::pair<std::string, std::function<std::string()>>> members;
+    for (const std::string& name : HashMakerNames())
+        members.emplace_back(name, [make = FindHashMaker(name)] { return HashProvider(make()); });
+    members.emplace_back("the CRC engine", [] { return TCrcEngine().GetProvider(); });
+    return members;
+}
+
 // The tests reach a path by making objects under each road; a path that only
 // some other set of features would reach would go untested. Every subset of
 // the usable features is tried here.
 TEST(CpuFeaturesTest, EveryPathIsReachedByARoad)
 {
-    const uint32_t usable = Usable();
-    std::vector<uint32_t> bits;
-    for (uint32_t rest = usable; rest != 0; rest &= rest - 1)
-        bits.push_back(rest & (~rest + 1));
-    const auto everySubset = [&](const std::function<std::string()>& providerNow) {
-        std::set<std::string> providers;
-        for (uint32_t pick = 0; pick < (1u << bits.size()); ++pick) {
-            uint32_t features = 0;
-            for (size_t i = 0; i < bits.size(); ++i)
-                if ((pick >> i) & 1)
-                    features |= bits[i];
-            const ScopedAllow narrowed(features);
-            providers.insert(providerNow());
-        }
-        return providers;
-    };
     const auto byRoads = [](const std::function<std::string()>& providerNow) {
         std::set<std::string> providers;
         for (const TCpuPath& path : CpuPathsOf(providerNow))
             providers.insert(path.provider);
         return providers;
     };
-    for (const std::string& name : HashMakerNames()) {
-        const HashMaker make = FindHashMaker(name);
-        const std::function<std::string()> providerNow = [&] { return HashProvider(make()); };
-        EXPECT_EQ(everySubset(providerNow), byRoads(providerNow)) << name;
+    for (const auto& [name, providerNow] : EveryFamilyMember())
+        EXPECT_EQ(ProvidersUnderEverySubset(providerNow), byRoads(providerNow)) << name;
+}
+
+// The path tests list the entries of each family's table; an entry that the
+// choice never takes, under any set of features the processor has, fails
+// here by its name (and its path tests fail). The table ends with the
+// portable path, which ChoosePath takes when nothing else fits.
+TEST(CpuFeaturesTest, EveryPathOfEveryTableIsChosenUnderSomeFeatures)
+{
+    for (const auto& [name, providerNow] : EveryFamilyMember()) {
+        const std::vector<TPathEntry> table = PathTableOf(providerNow);
+        ASSERT_FALSE(table.empty()) << name;
+        EXPECT_EQ(std::string(table.back().Name), "portable") << name;
+        EXPECT_EQ(table.back().Features, 0u) << name;
+        const std::set<std::string> chosen = ProvidersUnderEverySubset(providerNow);
+        std::set<std::string> names;
+        for (const TPathEntry& entry : table) {
+            EXPECT_TRUE(names.insert(entry.Name).second) << name << ": two paths named " << entry.Name;
+            if (!Has(entry.Features))
+                continue; // this processor, or QUARIX_CPU, lacks what it needs
+            EXPECT_EQ(chosen.count(entry.Name), 1u)
+                << name << ": its path " << entry.Name << " (features " << entry.Features
+                << ") is chosen under no set of the processor's features";
+        }
     }
-    const std::function<std::string()> crcNow = [] { return TCrcEngine().GetProvider(); };
-    EXPECT_EQ(everySubset(crcNow), byRoads(crcNow)) << "the CRC engine";
 }
 
 } // namespace
