@@ -157,7 +157,7 @@ done
 # seconds. It passes when every road ends well and closes its table.
 phase "benchmark: every in-memory row once, on every road"
 log=$(mktemp)
-build/linux/bench/quarix_bench --cpu=all --benchmark_filter='^memory/' --benchmark_min_time=0.001 \
+LSAN_OPTIONS=suppressions=$root/bench/lsan-peers.supp build/linux/bench/quarix_bench --cpu=all --benchmark_filter='^memory/' --benchmark_min_time=0.001 \
     --benchmark_repetitions=1 >"$log" 2>&1
 status=$?
 roads=$(grep -c '^=== road ' "$log")

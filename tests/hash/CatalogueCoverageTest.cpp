@@ -59,12 +59,24 @@ TEST(CatalogueCoverageTest, EveryClassHasItsVectorsOnEveryPath)
 
 // The known answers run over the files: a class registered for the contract
 // tests without a file of its own would run no known answer at all.
+// Snefru at the security levels other than 8 that the contract tests also
+// run: no value of them is published and no independent library computes
+// them, so they have no known answers; the level-8 vectors hold the code
+// they share. A file for one of them ends its place here.
+const std::set<std::string> kRegisteredWithoutValues = {"TSnefru_1_256", "TSnefru_5_128"};
+
 TEST(CatalogueCoverageTest, EveryRegisteredClassHasItsVectorsOnEveryPath)
 {
     const std::vector<std::string> names = HashMakerNames();
     EXPECT_FALSE(names.empty());
-    for (const std::string& name : names)
-        ExpectVectorsOnEveryPath(name, FindHashMaker(name), "registered as " + name);
+    const std::vector<std::string> files = KnownAnswerFiles();
+    for (const std::string& name : names) {
+        if (kRegisteredWithoutValues.count(name) == 0)
+            ExpectVectorsOnEveryPath(name, FindHashMaker(name), "registered as " + name);
+        else
+            EXPECT_TRUE(std::find(files.begin(), files.end(), name) == files.end())
+                << name << " has its known answers now: it is no longer one without values";
+    }
 }
 
 } // namespace
