@@ -56,11 +56,11 @@ wineserver_start() {
 # tests; and LANES lanes (default 1) for the program's own tests, each a copy
 # of the prefix with an X server and wineserver of its own, so that several
 # program windows, clipboards and registries can be worked at once. CTest
-# hands each such test a lane through its resource spec file
+# hands each such test a lane, from the list of lanes in
 # build/wine/lanes.json (the wine_lane resource); gui_test.sh takes the lane's
 # environment from build/wine/lanes/<id>/env.
 wine_session_start() {
-    local lanes=${1:-1} lane dir spec
+    local lanes=${1:-1} lane dir listed
     wine_prefix_create
     rm -rf "$QUARIX_WINE_LANES_DIR"
     mkdir -p "$QUARIX_WINE_LANES_DIR"
@@ -74,9 +74,9 @@ wine_session_start() {
         printf 'export DISPLAY=%s\nexport WINEPREFIX=%s\n' "$QUARIX_XVFB_DISPLAY" "$dir/prefix" >"$dir/env"
         (source "$dir/env" && wineserver_start)
         QUARIX_WINE_LANES+=("$dir")
-        spec+="${spec:+, }{ \"id\": \"$lane\", \"slots\": 1 }"
+        listed+="${listed:+, }{ \"id\": \"$lane\", \"slots\": 1 }"
     done
-    printf '{ "version": { "major": 1, "minor": 0 }, "local": [ { "wine_lane": [ %s ] } ] }\n' "$spec" \
+    printf '{ "version": { "major": 1, "minor": 0 }, "local": [ { "wine_lane": [ %s ] } ] }\n' "$listed" \
         >"$QUARIX_WINE_LANES_DIR/../lanes.json"
     wineserver_start
 }
