@@ -103,9 +103,10 @@ done
 
 phase "start the wine session"
 trap wine_session_stop EXIT
-# The program's tests mostly wait on wine: where there are processors to spare,
-# three of them at once, each on a lane (a prefix and X server of its own).
-wine_session_start "$(($(nproc) > 2 ? 3 : 1))"
+# One lane for the program's tests, one case at a time: with three lanes at
+# once a case's program once failed to start under wine ("ShellExecuteEx
+# failed: Internal error"), and on two processors three lanes paid nothing.
+wine_session_start 1
 
 for preset in "${presets[@]}"; do
     if [ "$preset" = win32 ] && [ "$QUARIX_32BIT_RUNS" != yes ]; then
