@@ -130,14 +130,13 @@ void PlainLoop(IHash& hash, TStream& stream)
 }
 
 // The file road's loop over streams of the pace, as THash::TransformFile
-// runs it over a file of 256 MiB: chunks of 64 KiB, 512 KiB of them ahead.
+// runs it over a file of 256 MiB: reads of 256 KiB, 512 KiB of them ahead.
 void LibraryLoop(IHash& hash, TPace& pace)
 {
     TSlowStream stream(pace);
     hash.Initialize();
     ReadChunks(
-        stream, static_cast<int32_t>(kBenchChunk), -1, kBenchFileSize, 9,
-        [&pace] { return std::unique_ptr<TStream>(new TSlowStream(pace)); },
+        stream, 256 * 1024, -1, kBenchFileSize, 3, [&pace] { return std::unique_ptr<TStream>(new TSlowStream(pace)); },
         [&hash](const TBytes& bytes, int32_t n) { hash.TransformBytes(bytes, 0, n); });
     benchmark::DoNotOptimize(hash.TransformFinal());
 }

@@ -13,14 +13,19 @@
 namespace {
 constexpr int32_t kDefaultBufferSize = 64 * 1024;
 
-// Reading ahead pays for its thread only on inputs of some size, and holds
-// kReadAheadBytes of chunks at most (two for chunks of that size or more):
-// a small ring whose arrays stay in the cache between the reader's copy and
-// the hash's reads, and are faulted in only once per input.
+// Reading ahead pays for its threads only on inputs of some size. It reads
+// kReadAheadChunk at a time where the chunks are smaller (the digest does not
+// depend on how the bytes are split): a read of the system's cache and a
+// hand-over between threads cost the same for a larger chunk, and the copy
+// still fits in the cache of the processor that hashes it. Where the hash
+// is slower than the reads, kReadAheadBytes of chunks are read ahead at
+// most (two for chunks of that size or more), so that a reader woken late
+// still comes in time.
 constexpr int32_t kReadAheadMinimumChunk = 16 * 1024;
 constexpr int32_t kReadAheadMaximumChunk = 8 * 1024 * 1024;
 constexpr int64_t kReadAheadMinimumBytes = 1024 * 1024;
-constexpr int64_t kReadAheadBytes = 512 * 1024;
+constexpr int64_t kReadAheadBytes = 2048 * 1024;
+constexpr int32_t kReadAheadChunk = 256 * 1024;
 
 void CheckLength(int64_t length)
 {
@@ -122,8 +127,9 @@ void THash::FeedStream(TStream* stream, int64_t length, TFileStream* file, bool 
     // the caller's thread, which it may expect.
     const bool readAhead = file != nullptr && chunk >= kReadAheadMinimumChunk && chunk <= kReadAheadMaximumChunk &&
                            toRead >= kReadAheadMinimumBytes;
-    const int64_t slots = std::min<int64_t>(kReadAheadBytes / chunk, (toRead + chunk - 1) / chunk) + 1;
-    ReadChunks(*stream, chunk, length, expected, readAhead ? static_cast<int32_t>(slots) : 0,
+    const int32_t readSize = readAhead ? std::max(chunk, kReadAheadChunk) : chunk;
+    const int64_t slots = std::min<int64_t>(kReadAheadBytes / readSize, (toRead + readSize - 1) / readSize) + 1;
+    ReadChunks(*stream, readSize, length, expected, readAhead ? static_cast<int32_t>(slots) : 0,
                readAhead ? TReadAhead::OpenerOf(*file) : TReadAhead::TOpener(),
                [this](const TBytes& bytes, int32_t count) { TransformBytes(bytes, 0, count); });
 }

@@ -11,34 +11,31 @@
 #endif
 
 namespace {
-// A waiting side spins at most this long: about what a sleep and a wake-up
-// cost on a busy machine, and what a chunk from the system's cache takes to
-// read or to hash. The caller spins for as long as a chunk takes to read,
-// where that is no longer than this: the chunk it waits for is then about to
-// come. A slower source (a disk, a stick, a share) it waits for asleep at
-// once, as a reader waits for a slow hash after a wait that outlasted the
-// spin: a spin there would only burn the processor, or take it from the
-// other side when the two share a core.
-constexpr std::chrono::nanoseconds kSpinTime = std::chrono::microseconds{50};
-constexpr int32_t kPausesPerClockLook = 32;
-// One thread's copy from the system's cache is slower than the fastest
-// hashes; three keep up with them. Each needs a processor of its own, as
-// the caller does. A caller that keeps waiting for its chunks gets another
-// reader; one that waits rarely (a slower hash) keeps one: more threads
-// would only cost it wake-ups.
-constexpr size_t kMostReaders = 3;
-constexpr int32_t kWaitsForAnotherReader = TReaderGauge::kChunksPerLook / 2;
-// A second reader that does not bring the caller's chunks in at least a
-// quarter sooner (in 3/4 of the time) is no help.
-constexpr int32_t kSpeedUpParts = 4;
-// Looks in a row that show no help before the readers are given up.
-constexpr int32_t kLooksInVain = 2;
+using TClock = std::chrono::steady_clock;
 
-size_t MostReaders()
-{
-    const int32_t processors = UsableProcessorCount();
-    return processors <= 1 ? 1 : std::min<size_t>(kMostReaders, static_cast<size_t>(processors) - 1);
-}
+// A thread with nothing to do spins at most this long before it sleeps:
+// about what a sleep and a wake-up cost on a busy machine, and what a chunk
+// from the system's cache takes to read. After a wait that outlasted it, the
+// thread's next wait sleeps at once (a slow hash or a slow source), so that
+// it does not burn a processor that may share its core with the hash.
+constexpr std::chrono::nanoseconds kSpinTime = std::chrono::microseconds{50};
+// A hash that feeds a chunk within this many times as long as a chunk takes
+// to read is about as quick as the reads: each thread then reads one chunk
+// at a time and spins for its turn, so that the chunk is fed from its own
+// cache. A slower hash is left to feed the chunks from where they are,
+// while the readers fill the ring.
+constexpr int64_t kQuickFeedReads = 4;
+// How long a reader spins for its chunk's turn at most: the chunks before
+// it take that to feed, twice over for a hash the machine delays.
+constexpr std::chrono::nanoseconds kMostTurnSpin = std::chrono::microseconds{500};
+constexpr int32_t kPausesPerClockLook = 32;
+// The hash waits for its next chunk in half of a look's chunks: another
+// thread reads. The first pass through the ring, whose memory the readers
+// fault in, is not looked at.
+constexpr int32_t kChunksPerLook = 16;
+constexpr int32_t kWaitsForAnotherWorker = kChunksPerLook / 2;
+
+int32_t MostWorkers() { return std::clamp<int32_t>(UsableProcessorCount(), 1, TReadAhead::kMostWorkers); }
 
 void PauseBriefly()
 {
@@ -48,23 +45,40 @@ void PauseBriefly()
     std::this_thread::yield();
 #endif
 }
+
+// Spins until ready() or `spinTime` has passed; true if ready.
+template <class Ready>
+bool SpinUntil(std::chrono::nanoseconds spinTime, Ready ready)
+{
+    if (ready())
+        return true;
+    const auto start = TClock::now();
+    while (TClock::now() - start < spinTime)
+        for (int32_t i = 0; i < kPausesPerClockLook; ++i) {
+            PauseBriefly();
+            if (ready())
+                return true;
+        }
+    return false;
+}
 } // namespace
 
 TReadAhead::TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots, const TOpener& openAnother)
     : stream_(stream), chunk_(chunk), limit_(limit), slotCount_(static_cast<uint64_t>(std::max(slots, 2))),
-      slots_(new Slot[slotCount_]), batch_(std::max<uint64_t>(slotCount_ / 2, 1)), positional_(bool(openAnother)),
-      openAnother_(openAnother), mostReaders_(positional_ ? MostReaders() : 1), readNanoseconds_(kSpinTime.count())
+      entries_(new Entry[slotCount_]), batch_(std::max<uint64_t>(slotCount_ / 2, 1)), openAnother_(openAnother),
+      mostWorkers_(MostWorkers()), start_(stream.GetPosition()), workers_(new Worker[kMostWorkers])
 {
-    if (positional_)
-        start_ = stream.GetPosition();
-    // Made by the thread that frees them: memory a reader takes comes from
-    // its own heap, which the caller's free then gives back to the system
-    // page by page, at the end of every file.
-    for (uint64_t i = 0; i < slotCount_; ++i)
-        slots_[i].bytes = TBytes(chunk_);
-    auto first = std::make_unique<Reader>();
-    first->stream = &stream;
-    Start(std::move(first));
+    PrepareWorker(workers_[0]);
+    workers_[0].stream = &stream_;
+    started_ = 1;
+}
+
+// Enough buffers for one thread to fill the ring alone; each is made by
+// the thread that reads into it, at its first use, and freed by it.
+void TReadAhead::PrepareWorker(Worker& worker) const
+{
+    worker.buffers.reset(new TBytes[slotCount_]);
+    worker.held.reset(new uint64_t[slotCount_]());
 }
 
 TReadAhead::~TReadAhead() { Stop(); }
@@ -74,390 +88,385 @@ TReadAhead::TOpener TReadAhead::OpenerOf(TFileStream& file)
     return [&file] { return std::unique_ptr<TStream>(file.OpenAgain()); };
 }
 
-void TReadAhead::Start(std::unique_ptr<Reader> reader)
+void TReadAhead::Run(const TConsume& consume)
 {
-    Reader& started = *reader;
-    readers_.push_back(std::move(reader));
+    consume_ = consume;
+    AddWorker();
+    Work(workers_[0]);
+    Stop();
+    if (error_)
+        std::rethrow_exception(error_);
+    if (!fedAll_)
+        ReadOnInCaller();
+}
+
+// On the caller's thread only, which alone changes the workers.
+void TReadAhead::AddWorker()
+{
+    const int32_t index = started_;
+    if (index >= mostWorkers_)
+        return;
+    Worker& worker = workers_[index];
     try {
-        started.thread = std::thread([this, &started] { ReadAll(started); });
+        PrepareWorker(worker);
+        worker.owned = openAnother_();
+        worker.stream = worker.owned.get();
+        // Counted before it runs, so that whoever wakes every thread wakes it too.
+        started_ = index + 1;
+        worker.thread = std::thread([this, &worker] { Work(worker); });
     } catch (...) {
-        readers_.pop_back();
-        throw;
+        started_ = index;
+        mostWorkers_ = index; // the threads there are read on their own
     }
 }
 
-void TReadAhead::AddReader()
+void TReadAhead::Work(Worker& worker)
 {
-    auto reader = std::make_unique<Reader>();
+    const bool caller = &worker == &workers_[0];
+    while (!finished_) {
+        if (caller && wantWorker_.exchange(false))
+            AddWorker();
+        if (FeedAtTurn())
+            continue;
+        const int32_t buffer = FreeBuffer(worker);
+        uint64_t number;
+        if (buffer >= 0 && Claim(number)) {
+            ReadChunk(worker, buffer, number);
+            FeedOwnChunk(number);
+            continue;
+        }
+        WaitForWork(worker);
+    }
+    // Nothing is fed any more: the thread's arrays go back to its own heap.
+    if (!caller)
+        worker.buffers.reset();
+}
+
+// The first of the thread's buffers whose chunk is fed, which where the
+// hash is quick is always the one it read into last; -1 for none, and then
+// the thread notes how many chunks are to be fed before one is free.
+int32_t TReadAhead::FreeBuffer(Worker& worker) const
+{
+    const uint64_t fed = released_;
+    uint64_t oldest = UINT64_MAX;
+    for (uint64_t i = 0; i < slotCount_; ++i) {
+        if (worker.held[i] <= fed) {
+            worker.bufferAt = 0;
+            return static_cast<int32_t>(i);
+        }
+        oldest = std::min(oldest, worker.held[i]);
+    }
+    worker.bufferAt = oldest;
+    return -1;
+}
+
+// Takes on the next chunk to read, where its slot is free and it is within the reads.
+bool TReadAhead::Claim(uint64_t& number)
+{
+    uint64_t next = claimed_;
+    for (;;) {
+        if (next > last_ || next >= released_ + Depth())
+            return false;
+        if (limit_ >= 0 && next > 0 && static_cast<int64_t>(next) * chunk_ >= limit_)
+            return false;
+        if (claimed_.compare_exchange_weak(next, next + 1)) {
+            number = next;
+            return true;
+        }
+    }
+}
+
+// The entry's earlier chunk is fed and this one is not yet in: no other
+// thread touches the entry or the buffer.
+void TReadAhead::ReadChunk(Worker& worker, int32_t buffer, uint64_t number)
+{
+    TBytes& bytes = worker.buffers[buffer];
+    if (bytes.Length() == 0)
+        bytes = TBytes(chunk_);
+    worker.held[buffer] = number + 1;
+    Entry& entry = EntryOf(number);
+    entry.bytes = &bytes;
+    bool last;
     try {
-        reader->owned = openAnother_();
-        reader->stream = reader->owned.get();
-        Start(std::move(reader));
+        worker.stream->Seek(start_ + static_cast<int64_t>(number) * chunk_, TSeekOrigin::soBeginning);
+        const auto started = TClock::now();
+        entry.count = worker.stream->Read(bytes.Data(), chunk_);
+        NoteTime(readNanoseconds_, TClock::now() - started);
+        entry.error = nullptr;
+        last = entry.count != chunk_ || (limit_ >= 0 && static_cast<int64_t>(number + 1) * chunk_ >= limit_);
     } catch (...) {
-        mostReaders_ = readers_.size(); // the readers there are read on their own
+        entry.count = 0;
+        entry.error = std::current_exception();
+        last = true;
+    }
+    // Before the chunk is in: whoever sees it sees that it is the last.
+    if (last) {
+        uint64_t known = last_;
+        while (number < known && !last_.compare_exchange_weak(known, number)) {
+        }
+    }
+    entry.holds = number + 1;
+}
+
+// The chunk just read is fed here, from this processor's cache, if its turn
+// has come or comes within a brief spin; else whoever feeds the chunk
+// before it feeds it next. The chunk is marked while its reader spins, and
+// both sides look at the other's mark after their own store (each
+// sequentially consistent), so that one of them takes the chunk.
+void TReadAhead::FeedOwnChunk(uint64_t number)
+{
+    const auto turnCame = [&] { return (turn_.load() & ~kTaken) >= number || finished_; };
+    if (QuickFeed() && !turnCame()) {
+        const uint64_t ahead = number - std::min(number, turn_.load() & ~kTaken);
+        const std::chrono::nanoseconds spin{2 * static_cast<int64_t>(ahead) * feedNanoseconds_.load()};
+        Entry& entry = EntryOf(number);
+        entry.reserved = true;
+        SpinUntil(std::clamp(spin, kSpinTime, kMostTurnSpin), turnCame);
+        entry.reserved = false;
+    }
+    uint64_t expected = number;
+    if (turn_.compare_exchange_strong(expected, number | kTaken))
+        FeedFrom(number);
+}
+
+// A running average, so that one read or feed that the system delayed
+// does not change how the threads wait. The readers' updates may overwrite
+// each other: any recent value will do.
+void TReadAhead::NoteTime(std::atomic<int64_t>& average, TClock::duration took)
+{
+    const int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+    average.store((3 * average.load(std::memory_order_relaxed) + nanoseconds) / 4, std::memory_order_relaxed);
+}
+
+// Feeds the chunk whose turn it is, where it is in and its reader does not
+// spin for it.
+bool TReadAhead::FeedAtTurn()
+{
+    uint64_t number = turn_;
+    if (!Ready(number) || !turn_.compare_exchange_strong(number, number | kTaken))
+        return false;
+    FeedFrom(number);
+    return true;
+}
+
+// Whether chunk `number`, the turn as it was read, is in and nobody takes it.
+bool TReadAhead::Ready(uint64_t number) const
+{
+    if ((number & kTaken) != 0 || number > last_)
+        return false;
+    const Entry& entry = EntryOf(number);
+    return entry.holds == number + 1 && !entry.reserved;
+}
+
+// Holding the turn of chunk `number`, feeds it, and the chunks after it
+// that are in and not spun for.
+void TReadAhead::FeedFrom(uint64_t number)
+{
+    for (;;) {
+        Entry& entry = EntryOf(number);
+        const auto started = TClock::now();
+        bool done;
+        try {
+            if (entry.error)
+                std::rethrow_exception(entry.error);
+            done = consume_(*entry.bytes, entry.count);
+            fedBytes_ += entry.count;
+        } catch (...) {
+            error_ = std::current_exception();
+            Finish(true);
+            return;
+        }
+        NoteTime(feedNanoseconds_, TClock::now() - started);
+        if (done || number >= last_) {
+            Finish(done);
+            return;
+        }
+        released_ = number + 1;
+        CountWait(number + 1);
+        turn_ = number + 1;
+        WakeAsleepOnTheRing();
+        ++number;
+        uint64_t expected = number;
+        if (!Ready(number) || !turn_.compare_exchange_strong(expected, number | kTaken))
+            return;
     }
 }
 
-bool TReaderGauge::Helps(const TLook& withTwo, const TLook& withOne)
+// Whether the hash, done with a chunk, finds the next one in; where it keeps
+// waiting, the caller's thread starts another reader.
+void TReadAhead::CountWait(uint64_t next)
 {
-    const bool sooner = withTwo.took * kSpeedUpParts < withOne.took * (kSpeedUpParts - 1);
-    const bool readsSooner = withTwo.readTook * kSpeedUpParts < withOne.readTook * 2 * (kSpeedUpParts - 1);
-    return sooner || readsSooner;
-}
-
-TReaderGauge::TVerdict TReaderGauge::Count(TClock::time_point asked, int32_t waits, TClock::duration readTook,
-                                           size_t readers, size_t mostReaders)
-{
-    if (looked_ == 0) {
-        lookStarted_ = asked;
-        readTook_ = {};
-    }
-    waits_ += waits;
-    readTook_ += readTook;
+    if (next < slotCount_ || started_ >= mostWorkers_)
+        return;
+    if (EntryOf(next).holds != next + 1)
+        ++waits_;
     if (++looked_ < kChunksPerLook)
-        return TVerdict::None;
-    const TLook look{asked - lookStarted_, readTook_};
-    const bool waited = waits_ >= kWaitsForAnotherReader;
+        return;
+    if (waits_ >= kWaitsForAnotherWorker) {
+        wantWorker_ = true;
+        Wake(workers_[0]);
+    }
     looked_ = 0;
     waits_ = 0;
-    if (oneReader_ && readers < 2)
-        oneReader_.reset(); // the second reader never came
-    if (oneReader_) {
-        if (!started_) {
-            started_ = true;
-            return TVerdict::None;
-        }
-        if (waited && !Helps(look, *oneReader_))
-            return ++looksInVain_ < kLooksInVain ? TVerdict::None : TVerdict::GiveUp;
-        oneReader_.reset();
-    }
-    if (!waited || readers >= mostReaders)
-        return TVerdict::None;
-    if (readers == 1) {
-        oneReader_ = look;
-        started_ = false;
-        looksInVain_ = 0;
-    }
-    return TVerdict::AddReader;
 }
 
-// The caller's waits go to the gauge, with the read time of chunk
-// `number`, which is in unless the reads ended before it.
-bool TReadAhead::CountWaits(uint64_t number, int32_t chunks)
+// No more is fed: `fedAll` unless a bounded read met a short chunk, after
+// which the caller's thread reads on.
+void TReadAhead::Finish(bool fedAll)
 {
-    const std::chrono::steady_clock::duration readTook =
-        number <= last_ ? SlotAt(number).readTook : std::chrono::steady_clock::duration{};
-    switch (gauge_.Count(std::chrono::steady_clock::now(), chunks, readTook, readers_.size(), mostReaders_)) {
-    case TReaderGauge::TVerdict::AddReader:
-        AddReader();
-        return false;
-    case TReaderGauge::TVerdict::GiveUp:
+    fedAll_ = fedAll;
+    finished_ = true;
+    WakeAll();
+}
+
+bool TReadAhead::QuickFeed() const
+{
+    return feedNanoseconds_.load(std::memory_order_relaxed) <=
+           kQuickFeedReads * readNanoseconds_.load(std::memory_order_relaxed);
+}
+
+// How many chunks may be in the ring unfed: where the hash is quick, one
+// for each thread that reads; else the ring.
+uint64_t TReadAhead::Depth() const
+{
+    return QuickFeed() ? std::min<uint64_t>(slotCount_, static_cast<uint64_t>(started_.load())) : slotCount_;
+}
+
+// Work there is: the end, a chunk to feed, another thread to start, or a
+// chunk to read.
+bool TReadAhead::HasWork(const Worker& worker, bool asleep) const
+{
+    if (finished_ || Ready(turn_))
         return true;
-    case TReaderGauge::TVerdict::None:
-        break;
+    if (&worker == &workers_[0] && wantWorker_)
+        return true;
+    return MayRead(worker, asleep);
+}
+
+// A free slot to read into (a batch of them for a thread that sleeps, so
+// that the feeding thread wakes it once for several), and a buffer.
+bool TReadAhead::MayRead(const Worker& worker, bool asleep) const
+{
+    const uint64_t next = claimed_;
+    if (next > last_ || (limit_ >= 0 && next > 0 && static_cast<int64_t>(next) * chunk_ >= limit_))
+        return false;
+    // Where the hash is quick, each thread waits for the one slot it reads into next.
+    const uint64_t depth = Depth();
+    const uint64_t freeSlots = asleep && depth == slotCount_ ? batch_ : 1;
+    return next + freeSlots <= released_ + depth && worker.bufferAt <= released_;
+}
+
+// Spins briefly for work, then sleeps until there is. A sleeper is woken
+// only for the end, another thread to start or a chunk to read: a chunk
+// whose turn comes is fed by the thread that brings it in or by the one that
+// fed the chunk before, both awake. The flag is set before the last look
+// and the other side reads it after its change (both sequentially
+// consistent), so one of them sees the other: no wake-up is lost.
+void TReadAhead::WaitForWork(Worker& worker)
+{
+    const auto start = TClock::now();
+    if ((worker.spins || QuickFeed()) && SpinUntil(kSpinTime, [&] { return HasWork(worker, false); }))
+        return;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        worker.sleeps = true;
+        worker.woken.wait(lock, [&] { return HasWork(worker, true); });
+        worker.sleeps = false;
     }
-    return false;
+    worker.spins = TClock::now() - start < kSpinTime;
 }
 
-// Ends the readers; what they read before they stopped is still handed out.
-void TReadAhead::ReadOnInCaller()
+void TReadAhead::Wake(Worker& worker)
 {
-    Stop();
-    readsInCaller_ = true;
-}
-
-// Hands out chunk `number`, which is in its slot, or raises what its read raised.
-const TBytes& TReadAhead::HandOut(uint64_t number, int32_t& count)
-{
-    Slot& slot = SlotAt(number);
-    handedOut_ = number + 1;
-    if (slot.error)
-        std::rethrow_exception(slot.error);
-    count = slot.count;
-    handedBytes_ += count;
-    return slot.bytes;
-}
-
-// The chunks in the ring that follow the last one handed out go first, in
-// order; then the caller reads from where they end, as the plain loop would.
-const TBytes& TReadAhead::ReadInCaller(int32_t& count)
-{
-    if (!seekedForCaller_) {
-        const uint64_t number = handedOut_.load(std::memory_order_relaxed);
-        if (number <= last_ && SlotAt(number).holds == number + 1)
-            return HandOut(number, count);
-        seekedForCaller_ = true;
-        // Reading at places, the caller's stream stands anywhere; reading on
-        // from it, it stands where the reader's last read ended.
-        if (positional_)
-            stream_.Seek(start_ + handedBytes_, TSeekOrigin::soBeginning);
-    }
-    // The readers are gone: any slot is the caller's.
-    Slot& slot = SlotAt(0);
-    count = stream_.Read(slot.bytes.Data(), chunk_);
-    handedBytes_ += count;
-    return slot.bytes;
-}
-
-void TReadAhead::Stop()
-{
-    stopping_ = true;
-    for (auto& reader : readers_)
-        Wake(reader->sleeper);
-    for (auto& reader : readers_)
-        if (reader->thread.joinable())
-            reader->thread.join();
-}
-
-// Waits until ready(1): a slot free or a chunk in (or the end), spinning
-// for up to `spinTime`, then asleep. A side that goes to sleep waits for
-// ready(batch) instead, so that the other side wakes it once for several
-// slots. The flag is set before the last look and the other side reads it
-// after its change (both sequentially consistent), so one of them sees the
-// other: no wake-up is lost.
-template <class Ready>
-TReadAhead::Waited TReadAhead::Wait(Sleeper& sleeper, std::chrono::nanoseconds spinTime, uint64_t batch, Ready ready)
-{
-    if (ready(1))
-        return {};
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < spinTime) {
-        for (int32_t i = 0; i < kPausesPerClockLook; ++i) {
-            PauseBriefly();
-            if (ready(1))
-                return {std::chrono::steady_clock::now() - start, false};
-        }
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    sleeper.sleeps = true;
-    sleeper.woken.wait(lock, [&] { return ready(batch); });
-    sleeper.sleeps = false;
-    return {std::chrono::steady_clock::now() - start, true};
-}
-
-std::chrono::nanoseconds TReadAhead::CallerSpinTime() const
-{
-    const std::chrono::nanoseconds reading{readNanoseconds_.load(std::memory_order_relaxed)};
-    return reading <= kSpinTime ? reading : std::chrono::nanoseconds{0};
-}
-
-void TReadAhead::Wake(Sleeper& sleeper)
-{
-    if (!sleeper.sleeps)
+    if (!worker.sleeps)
         return;
     // Taking the lock orders this wake-up after the sleeper's last look.
     {
         const std::lock_guard<std::mutex> lock(mutex_);
     }
-    sleeper.woken.notify_one();
+    worker.woken.notify_one();
 }
 
-void TReadAhead::WakeReaders()
+void TReadAhead::WakeAsleepOnTheRing()
 {
-    for (auto& reader : readers_)
-        if (reader->sleeper.sleeps && released_ >= reader->wakeAt)
-            Wake(reader->sleeper);
+    const int32_t started = started_;
+    for (int32_t i = 0; i < started; ++i)
+        if (workers_[i].sleeps && MayRead(workers_[i], true))
+            Wake(workers_[i]);
 }
 
-bool TReadAhead::ReaderMayGo(uint64_t number, uint64_t free) const
+void TReadAhead::WakeAll()
 {
-    return stopping_ || number > last_ || number + free <= released_ + slotCount_;
+    const int32_t started = started_;
+    for (int32_t i = 0; i < started; ++i)
+        Wake(workers_[i]);
 }
 
-bool TReadAhead::CallerMayGo(uint64_t filled) const
+void TReadAhead::Stop()
 {
-    const uint64_t next = handedOut_;
-    for (uint64_t number = next; number < next + filled; ++number) {
-        if (number > last_)
-            return true;
-        if (SlotAt(number).holds != number + 1)
-            return false;
-    }
-    return true;
+    finished_ = true;
+    WakeAll();
+    for (int32_t i = 1; i < kMostWorkers; ++i)
+        if (workers_[i].thread.joinable())
+            workers_[i].thread.join();
 }
 
-void TReadAhead::MarkLast(uint64_t number)
+// The threads are gone: any of the caller's buffers is free.
+void TReadAhead::ReadOnInCaller()
 {
-    uint64_t last = last_;
-    while (number < last && !last_.compare_exchange_weak(last, number)) {
-    }
-}
-
-void TReadAhead::ReadAll(Reader& reader)
-{
-    int64_t total = 0;
-    auto spinTime = kSpinTime;
-    for (;;) {
-        const uint64_t number = claimed_++;
-        // Reading at places, a bounded read's last chunk is known before it is read.
-        if (positional_ && limit_ >= 0 && number > 0 && static_cast<int64_t>(number) * chunk_ >= limit_)
-            return;
-        reader.wakeAt = number + batch_ > slotCount_ ? number + batch_ - slotCount_ : 0;
-        const auto waited =
-            Wait(reader.sleeper, spinTime, batch_, [this, number](uint64_t free) { return ReaderMayGo(number, free); });
-        // A reader far ahead of a slow hash would spin in vain at every wait,
-        // on a processor that may share its core with the hash's: once a wait
-        // outlasts the spin, the next one sleeps at once, and the other way round.
-        spinTime = waited.took < kSpinTime ? kSpinTime : std::chrono::nanoseconds{0};
-        if (stopping_ || number > last_)
-            return;
-        if (ReadChunk(reader, number, total))
-            return;
-    }
-}
-
-// A running average, so that one read that the system delayed does not put
-// the caller to sleep for the fast ones. The readers' updates may overwrite
-// each other: any recent value will do.
-void TReadAhead::NoteReadTime(std::chrono::steady_clock::duration took)
-{
-    const int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
-    const int64_t average = readNanoseconds_.load(std::memory_order_relaxed);
-    readNanoseconds_.store((3 * average + nanoseconds) / 4, std::memory_order_relaxed);
-}
-
-// The slot's earlier chunk is released and this one not handed out: the
-// caller does not touch the slot.
-bool TReadAhead::ReadChunk(Reader& reader, uint64_t number, int64_t& total)
-{
-    Slot& slot = SlotAt(number);
-    bool last;
-    try {
-        const auto started = std::chrono::steady_clock::now();
-        if (positional_)
-            reader.stream->Seek(start_ + static_cast<int64_t>(number) * chunk_, TSeekOrigin::soBeginning);
-        slot.count = reader.stream->Read(slot.bytes.Data(), chunk_);
-        slot.readTook = std::chrono::steady_clock::now() - started;
-        NoteReadTime(slot.readTook);
-        slot.error = nullptr;
-        if (positional_)
-            last = slot.count != chunk_ || (limit_ >= 0 && static_cast<int64_t>(number + 1) * chunk_ >= limit_);
-        else
-            last = limit_ < 0 ? slot.count != chunk_ : total + slot.count >= limit_ || slot.count == 0;
-        total += slot.count;
-    } catch (...) {
-        slot.count = 0;
-        slot.readTook = {};
-        slot.error = std::current_exception();
-        last = true;
-    }
-    // Before the chunk is in: whoever sees it sees that it is the last.
-    if (last)
-        MarkLast(number);
-    slot.holds = number + 1;
-    if (caller_.sleeps && CallerMayGo(callerBatch_))
-        Wake(caller_);
-    return last;
-}
-
-const TBytes& TReadAhead::Next(int32_t& count)
-{
-    // The chunk handed out last time goes back to the readers.
-    const uint64_t number = handedOut_.load(std::memory_order_relaxed);
-    if (released_.load(std::memory_order_relaxed) != number) {
-        released_ = number;
-        WakeReaders();
-    }
-    if (!readsInCaller_) {
-        // Only a wait while every reader reads shows that reading is too
-        // slow: not a reader that sleeps, which was ahead and is late waking
-        // up, nor the first pass through the ring, whose memory the readers
-        // bring in. A caller that slept waited for a batch of chunks.
-        const bool readersRead = std::none_of(readers_.begin(), readers_.end(),
-                                              [](const auto& reader) { return reader->sleeper.sleeps.load(); });
-        // A caller that sleeps at once waits on a slow source: it lets the
-        // readers fill what of the ring it can wait for before it wakes,
-        // since it hashes that before the next chunk comes, and so wakes
-        // less often. (A reader asleep on a full ring waits for batch_ free
-        // slots: waiting for more than the rest, the caller would wait for
-        // chunks that no reader reads until it wakes.)
-        const std::chrono::nanoseconds spinTime = CallerSpinTime();
-        callerBatch_ = spinTime.count() == 0 ? slotCount_ - batch_ : batch_;
-        const Waited waited =
-            Wait(caller_, spinTime, callerBatch_, [this](uint64_t filled) { return CallerMayGo(filled); });
-        bool giveUp = false;
-        if ((readers_.size() < mostReaders_ || gauge_.Judging()) && number >= slotCount_) {
-            const bool slow = readersRead && waited.took.count() > 0;
-            giveUp = CountWaits(number, !slow ? 0 : waited.slept ? static_cast<int32_t>(callerBatch_.load()) : 1);
-        }
-        if (giveUp) {
-            ReadOnInCaller();
-        } else if (number <= last_) {
-            return HandOut(number, count);
-        } else if (!positional_) {
-            // Asked beyond the last chunk read ahead. Reading on from the
-            // stream's position, the reader made the plain loop's reads to
-            // its end: nothing more to hand out.
-            count = 0;
-            return none_;
-        } else {
-            // Reading at places stops at a short chunk, where the plain loop
-            // would read on from where it ended.
-            ReadOnInCaller();
-        }
-    }
-    return ReadInCaller(count);
-}
-
-void TReadAhead::GiveBack()
-{
-    Stop();
-    if (positional_)
-        return; // the caller's stream has no position of the plain loop to go back to
-    int64_t unread = 0;
-    for (uint64_t number = handedOut_; number <= last_ && SlotAt(number).holds == number + 1; ++number)
-        unread += SlotAt(number).count;
-    if (unread == 0)
-        return;
-    try {
-        stream_.Seek(-unread, TSeekOrigin::soCurrent);
-    } catch (...) {
-        // The caller is raising its own error; a stream that cannot seek back keeps its position.
+    stream_.Seek(start_ + fedBytes_, TSeekOrigin::soBeginning);
+    TBytes& bytes = workers_[0].buffers[0];
+    if (bytes.Length() == 0)
+        bytes = TBytes(chunk_);
+    while (!consume_(bytes, stream_.Read(bytes.Data(), chunk_))) {
     }
 }
 
 namespace {
-// The loop over `read`, which makes the next read as TStream::Read does.
-template <class Read>
-void FeedEachRead(int32_t chunk, int64_t limit, int64_t expected, const TChunkFeed& feed, Read read)
-{
-    int64_t total = 0;
-    for (;;) {
-        int32_t n;
-        const TBytes& bytes = read(n);
-        if (limit >= 0 && total + n >= limit) {
-            feed(bytes, static_cast<int32_t>(limit - total));
-            return;
+// The plain loop's decisions, one read at a time: what of a read counts,
+// and whether it is the last.
+class TChunkLoop {
+public:
+    TChunkLoop(int32_t chunk, int64_t limit, int64_t expected, const TChunkFeed& feed)
+        : chunk_(chunk), limit_(limit), expected_(expected), feed_(feed)
+    {
+    }
+    // Feeds the read of `n` bytes; true when it is the last.
+    bool Take(const TBytes& bytes, int32_t n)
+    {
+        if (limit_ >= 0 && total_ + n >= limit_) {
+            feed_(bytes, static_cast<int32_t>(limit_ - total_));
+            return true;
         }
         // To the end the first short read is the last; bounded, the stream
         // ended before the limit.
-        const bool last = limit < 0 ? n != chunk : n == 0;
-        if (last && (limit >= 0 || total + n < expected))
+        const bool last = limit_ < 0 ? n != chunk_ : n == 0;
+        if (last && (limit_ >= 0 || total_ + n < expected_))
             throw EReadError(SFileChangedError);
-        feed(bytes, n);
-        total += n;
-        if (last)
-            return;
+        feed_(bytes, n);
+        total_ += n;
+        return last;
     }
-}
+
+private:
+    const int32_t chunk_;
+    const int64_t limit_;
+    const int64_t expected_;
+    const TChunkFeed& feed_;
+    int64_t total_ = 0;
+};
 } // namespace
 
 void ReadChunks(TStream& stream, int32_t chunk, int64_t limit, int64_t expected, int32_t slots,
                 const TReadAhead::TOpener& openAnother, const TChunkFeed& feed)
 {
+    TChunkLoop loop(chunk, limit, expected, feed);
     if (!openAnother || slots < 2 || UsableProcessorCount() <= 1) {
         TBytes buffer(chunk);
-        FeedEachRead(chunk, limit, expected, feed, [&](int32_t& n) -> const TBytes& {
-            n = stream.Read(buffer.Data(), chunk);
-            return buffer;
-        });
+        while (!loop.Take(buffer, stream.Read(buffer.Data(), chunk))) {
+        }
         return;
     }
     TReadAhead reader(stream, chunk, limit, slots, openAnother);
-    try {
-        FeedEachRead(chunk, limit, expected, feed, [&](int32_t& n) -> const TBytes& { return reader.Next(n); });
-    } catch (...) {
-        reader.GiveBack();
-        throw;
-    }
+    reader.Run([&loop](const TBytes& bytes, int32_t n) { return loop.Take(bytes, n); });
 }

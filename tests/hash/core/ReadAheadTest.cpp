@@ -1,5 +1,6 @@
-// Reading ahead with one reader and with several: the caller gets the chunks,
-// the counts and the errors of the plain loop either way.
+// Reading on several threads: the hash gets the chunks, the counts and the
+// errors of the plain loop, fed in their order.
+#include "hash/core/HkHashKitTypes.h"
 #include "hash/core/HkReadAhead.h"
 #include "platform/Environment.h"
 #include "platform/Exception.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,12 +43,17 @@ struct TFileImage {
     // from its making, as a slow disk does: a read returns once its bytes are in.
     int32_t paceMicroseconds = 0;
     const std::chrono::steady_clock::time_point made = std::chrono::steady_clock::now();
-    // When set, a chunk is read only once the caller has asked for it, so
-    // that the caller always waits while the readers read.
+    // When set, a chunk is read only once the chunks before it are fed, so
+    // that the hash always waits while the readers read.
     std::atomic<int64_t>* asked = nullptr;
     int32_t streams = 0;
     std::mutex mutex;
     std::vector<int64_t> readOffsets;
+    struct TRead {
+        int64_t offset;
+        std::thread::id thread;
+    };
+    std::vector<TRead> reads;
 };
 
 class TImageStream final : public TStream {
@@ -58,15 +65,14 @@ public:
     }
     int32_t Read(void* buffer, int32_t count) override
     {
-        // With `asked`, a chunk waits until the caller has asked for it, for
-        // at most two milliseconds (a caller that sleeps until several chunks
-        // are in asks for none meanwhile). Then the read takes its time,
-        // slower than the caller takes the chunks, as a disk is: the caller
-        // waits and gets more readers. Spins, since Windows sleeps whole
-        // milliseconds or not at all.
+        // With `asked`, a chunk waits until the chunks before it are fed,
+        // for at most two milliseconds. Then the read takes its time, slower
+        // than the hash takes the chunks, as a disk is: the hash waits and
+        // gets more readers. Spins, since Windows sleeps whole milliseconds
+        // or not at all.
         const auto gateEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
         if (image_.asked)
-            while (*image_.asked <= position_ / kChunk && std::chrono::steady_clock::now() < gateEnd) {
+            while (*image_.asked < position_ / kChunk && std::chrono::steady_clock::now() < gateEnd) {
             }
         if (image_.paceMicroseconds > 0)
             std::this_thread::sleep_until(image_.made + std::chrono::microseconds(image_.paceMicroseconds) *
@@ -76,6 +82,7 @@ public:
         }
         const std::lock_guard<std::mutex> lock(image_.mutex);
         image_.readOffsets.push_back(position_);
+        image_.reads.push_back({position_, std::this_thread::get_id()});
         if (position_ == image_.failAt)
             throw EReadError("Stream read error");
         if (image_.resizeAt >= 0 && position_ >= image_.resizeAt) {
@@ -114,29 +121,66 @@ struct TOutcome {
     bool operator==(const TOutcome&) const = default;
 };
 
-// The caller's loop of THash::TransformStream over the chunks handed out:
-// of the last chunk of a bounded read only the bytes up to the bound count.
-TOutcome Drain(TReadAhead& reader, int64_t limit, std::atomic<int64_t>* asked = nullptr)
+void PrintTo(const TOutcome& outcome, std::ostream* out)
 {
+    *out << outcome.counts.size() << " reads, " << outcome.bytes.size() << " bytes fed";
+    if (!outcome.error.empty())
+        *out << ", then \"" << outcome.error << "\"";
+}
+
+// The plain loop's decision after a read of `n` bytes, `total` bytes in before it.
+bool IsLast(int64_t limit, int64_t total, int32_t n) { return limit < 0 ? n != kChunk : total + n >= limit || n == 0; }
+
+// Keeps what the loop of THash::TransformStream would take of each chunk: of
+// the last chunk of a bounded read only the bytes up to the bound. A feed
+// that spins `feedMicroseconds` on each chunk is a hash slower than the reads.
+struct TRecorder {
+    int64_t limit = -1;
+    int32_t feedMicroseconds = 0;
+    std::atomic<int64_t>* asked = nullptr; // counts the chunks fed
     TOutcome outcome;
+    int64_t total = 0;
+    std::vector<std::thread::id> feeders;
+    bool Take(const TBytes& chunk, int32_t n)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(feedMicroseconds);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        feeders.push_back(std::this_thread::get_id());
+        outcome.counts.push_back(n);
+        const int64_t fed = limit < 0 ? n : std::min<int64_t>(n, limit - total);
+        outcome.bytes.insert(outcome.bytes.end(), chunk.Data(), chunk.Data() + fed);
+        const bool last = IsLast(limit, total, n);
+        total += n;
+        if (asked)
+            ++*asked;
+        return last;
+    }
+};
+
+TOutcome RunAll(TReadAhead& reader, TRecorder& recorder)
+{
     try {
-        int64_t total = 0;
-        for (;;) {
-            if (asked)
-                ++*asked;
-            int32_t n;
-            const TBytes& chunk = reader.Next(n);
-            outcome.counts.push_back(n);
-            const int64_t fed = limit < 0 ? n : std::min<int64_t>(n, limit - total);
-            outcome.bytes.insert(outcome.bytes.end(), chunk.Data(), chunk.Data() + fed);
-            total += n;
-            if (limit < 0 ? n != kChunk : total >= limit || n == 0)
-                break;
+        reader.Run([&](const TBytes& chunk, int32_t n) { return recorder.Take(chunk, n); });
+    } catch (const EReadError& e) {
+        recorder.outcome.error = e.Message();
+    }
+    return recorder.outcome;
+}
+
+// The plain loop itself, on the caller's thread.
+TOutcome PlainLoop(TStream& stream, int64_t limit)
+{
+    TRecorder recorder;
+    recorder.limit = limit;
+    TBytes chunk(kChunk);
+    try {
+        while (!recorder.Take(chunk, stream.Read(chunk.Data(), kChunk))) {
         }
     } catch (const EReadError& e) {
-        outcome.error = e.Message();
+        recorder.outcome.error = e.Message();
     }
-    return outcome;
+    return recorder.outcome;
 }
 
 struct TCase {
@@ -149,8 +193,7 @@ struct TCase {
     int32_t shortCount;
 };
 
-// Long enough that a caller that waits gets more readers: the first pass
-// through the ring and a look at the next sixteen chunks come first.
+// Long enough that a hash that waits gets more readers.
 const TCase kCases[] = {
     {"to the end", 80 * kChunk + 1234, 0, -1, -1, -1, 0},
     {"to an end on a chunk edge", 64 * kChunk, 0, -1, -1, -1, 0},
@@ -161,19 +204,24 @@ const TCase kCases[] = {
     {"a short read, bounded", 80 * kChunk, 3, 70 * kChunk, -1, 50 * kChunk + 3, 100},
 };
 
-TOutcome ReadAll(const TCase& c, bool severalReaders, TFileImage* seen = nullptr)
+void Prepare(TFileImage& image, const TCase& c)
 {
-    TFileImage image(c.size);
     image.failAt = c.failAt;
     image.shortAt = c.shortAt;
     image.shortCount = c.shortCount;
+}
+
+TOutcome ReadAll(const TCase& c, int32_t feedMicroseconds, TFileImage* seen = nullptr)
+{
+    TFileImage image(c.size);
+    Prepare(image, c);
     TImageStream stream(image);
     stream.Seek(c.start, TSeekOrigin::soBeginning);
-    TReadAhead::TOpener opener;
-    if (severalReaders)
-        opener = [&image] { return std::make_unique<TImageStream>(image); };
-    TReadAhead reader(stream, kChunk, c.limit, 9, opener);
-    TOutcome outcome = Drain(reader, c.limit);
+    TReadAhead reader(stream, kChunk, c.limit, 9, [&image] { return std::make_unique<TImageStream>(image); });
+    TRecorder recorder;
+    recorder.limit = c.limit;
+    recorder.feedMicroseconds = feedMicroseconds;
+    TOutcome outcome = RunAll(reader, recorder);
     if (seen) {
         const std::lock_guard<std::mutex> lock(image.mutex);
         seen->readOffsets = image.readOffsets;
@@ -182,35 +230,46 @@ TOutcome ReadAll(const TCase& c, bool severalReaders, TFileImage* seen = nullptr
     return outcome;
 }
 
-TEST(ReadAheadTest, SeveralReadersHandOutWhatOneReaderDoes)
+TOutcome ReadPlainly(const TCase& c)
 {
-    for (const TCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const TOutcome one = ReadAll(c, false);
-        const TOutcome several = ReadAll(c, true);
-        EXPECT_EQ(several, one);
-        // What one reader hands out is the plain loop's (the framework's tests show its reads).
-        const TBytes data = TestBytes(c.size, 3);
-        const int64_t end = c.limit < 0 ? c.size : c.start + c.limit;
-        if (c.failAt < 0 && c.shortAt < 0) {
-            EXPECT_EQ(one.bytes, std::vector<uint8_t>(data.Data() + c.start, data.Data() + end));
-        }
-        if (c.failAt >= 0) {
-            EXPECT_EQ(one.error, "Stream read error");
-        }
-    }
-    // How many readers come is up to the pace (see the test below).
+    TFileImage image(c.size);
+    Prepare(image, c);
+    TImageStream stream(image);
+    stream.Seek(c.start, TSeekOrigin::soBeginning);
+    return PlainLoop(stream, c.limit);
 }
 
-// A caller that takes its chunks far faster than they are read gets more
-// readers, up to one fewer than the processors (three at most). How many come
-// depends on the pace, and a machine overloaded with other work can keep the
-// caller from waiting: the run is tried up to three times.
-TEST(ReadAheadTest, ACallerThatWaitsGetsMoreReaders)
+// A hash as quick as the reads (each thread spins for its chunk's turn) and
+// one slower than them (the chunks are fed wherever they are).
+TEST(ReadAheadTest, TheThreadsFeedWhatThePlainLoopReads)
+{
+    for (const int32_t feedMicroseconds : {0, 100}) {
+        SCOPED_TRACE(feedMicroseconds == 0 ? "a quick hash" : "a slow hash");
+        for (const TCase& c : kCases) {
+            SCOPED_TRACE(c.name);
+            const TOutcome plain = ReadPlainly(c);
+            EXPECT_EQ(ReadAll(c, feedMicroseconds), plain);
+            const TBytes data = TestBytes(c.size, 3);
+            const int64_t end = c.limit < 0 ? c.size : c.start + c.limit;
+            if (c.failAt < 0 && c.shortAt < 0) {
+                EXPECT_EQ(plain.bytes, std::vector<uint8_t>(data.Data() + c.start, data.Data() + end));
+            }
+            if (c.failAt >= 0) {
+                EXPECT_EQ(plain.error, "Stream read error");
+            }
+        }
+    }
+}
+
+// A hash that takes its chunks far faster than they are read gets more
+// readers, up to the processors (three at most). How many come depends on
+// the pace, and a machine overloaded with other work can keep the hash from
+// waiting: the run is tried up to three times.
+TEST(ReadAheadTest, AHashThatWaitsGetsMoreReaders)
 {
     const int32_t processors = UsableProcessorCount();
     int32_t mostReaders = 0;
-    for (int32_t attempt = 0; attempt < 3 && mostReaders < std::min(processors, 2); ++attempt) {
+    for (int32_t attempt = 0; attempt < 3 && mostReaders < std::min(processors, 3); ++attempt) {
         TFileImage image(200 * kChunk);
         image.readMicroseconds = 100;
         std::atomic<int64_t> asked{0};
@@ -218,23 +277,25 @@ TEST(ReadAheadTest, ACallerThatWaitsGetsMoreReaders)
         TImageStream stream(image);
         TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
         EXPECT_EQ(reader.Readers(), 1);
-        const TOutcome outcome = Drain(reader, -1, &asked);
+        TRecorder recorder;
+        recorder.asked = &asked;
+        const TOutcome outcome = RunAll(reader, recorder);
         EXPECT_EQ(outcome.bytes.size(), 200u * kChunk);
-        EXPECT_LE(reader.Readers(), std::clamp(processors - 1, 1, 3));
+        EXPECT_LE(reader.Readers(), std::clamp(processors, 1, TReadAhead::kMostWorkers));
         mostReaders = std::max(mostReaders, reader.Readers());
     }
     if (processors >= 3) {
-        EXPECT_GT(mostReaders, 1);
+        EXPECT_EQ(mostReaders, 3);
     }
 }
 
 // Several readers read each chunk once at its place, and nothing past a
 // bounded read's end.
-TEST(ReadAheadTest, SeveralReadersReadEachChunkAtItsPlace)
+TEST(ReadAheadTest, EachChunkIsReadOnceAtItsPlace)
 {
     const TCase c = kCases[2];
     TFileImage seen(0);
-    ReadAll(c, true, &seen);
+    ReadAll(c, 0, &seen);
     std::vector<int64_t> offsets = seen.readOffsets;
     std::sort(offsets.begin(), offsets.end());
     std::vector<int64_t> expected;
@@ -243,165 +304,112 @@ TEST(ReadAheadTest, SeveralReadersReadEachChunkAtItsPlace)
     EXPECT_EQ(offsets, expected);
 }
 
-TEST(ReadAheadTest, AnOpenerThatFailsLeavesOneReader)
+TEST(ReadAheadTest, AnOpenerThatFailsLeavesTheCallersThreadToReadAlone)
 {
     TFileImage image(20 * kChunk + 9);
     TImageStream stream(image);
     TReadAhead reader(stream, kChunk, -1, 9,
                       []() -> std::unique_ptr<TStream> { throw EFOpenError("Cannot open file \"x\". denied"); });
+    TRecorder recorder;
+    const TOutcome outcome = RunAll(reader, recorder);
     EXPECT_EQ(reader.Readers(), 1);
-    const TOutcome outcome = Drain(reader, -1);
     EXPECT_EQ(outcome.bytes, std::vector<uint8_t>(image.bytes.Data(), image.bytes.Data() + image.bytes.Length()));
+    EXPECT_EQ(recorder.feeders, std::vector<std::thread::id>(21, std::this_thread::get_id()));
 }
 
-// A caller that stops early (its hash raised) ends every reader.
-TEST(ReadAheadTest, ACallerThatStopsEarlyEndsTheReaders)
+// A feed that raises (its hash refused the bytes) is fed no more, on
+// whichever thread it raised: Run raises it on the caller's, once every
+// thread has ended, and the reads stop.
+TEST(ReadAheadTest, AFeedThatRaisesOnAnyThreadEndsTheReads)
 {
-    TFileImage image(200 * kChunk);
+    if (UsableProcessorCount() < 2)
+        GTEST_SKIP() << "no other thread reads on one processor";
+    TFileImage image(400 * kChunk);
     TImageStream stream(image);
-    {
-        TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
-        int32_t n;
-        reader.Next(n);
-        reader.GiveBack();
-    }
+    TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
+    const std::thread::id caller = std::this_thread::get_id();
+    int32_t fed = 0;
+    ExpectRaises<EArgumentOutOfRangeHashKitException>(
+        [&] {
+            reader.Run([&](const TBytes&, int32_t) {
+                if (std::this_thread::get_id() != caller)
+                    throw EArgumentOutOfRangeHashKitException("refused on another thread");
+                ++fed;
+                return false;
+            });
+        },
+        "refused on another thread");
     const std::lock_guard<std::mutex> lock(image.mutex);
-    EXPECT_LT(image.readOffsets.size(), 200u);
+    EXPECT_LT(image.readOffsets.size(), 400u);
+    EXPECT_LT(fed, 400);
 }
 
-// On a source slower than the hash the caller sleeps until several chunks
-// are in, and readers that get ahead of it sleep until slots are free:
-// neither may wait for what only the other, asleep, would bring.
-TEST(ReadAheadTest, ACallerAsleepOnASlowSourceAndReadersAsleepOnAFullRingWakeEachOther)
+// On a source slower than the hash, and beside a hash slower than the
+// reads, the threads that find nothing to do sleep: none may wait for what
+// only another, asleep, would bring.
+TEST(ReadAheadTest, ThreadsAsleepOnASlowSourceOrAFullRingWakeEachOther)
 {
-    for (const bool severalReaders : {false, true}) {
-        SCOPED_TRACE(severalReaders ? "several readers" : "one reader");
+    struct TPaceCase {
+        const char* name;
+        int32_t paceMicroseconds;
+        int32_t feedMicroseconds;
+    };
+    for (const TPaceCase& c : {TPaceCase{"a slow source", 200, 0}, TPaceCase{"a slow hash", 0, 300}}) {
+        SCOPED_TRACE(c.name);
         TFileImage image(300 * kChunk + 3);
         image.readMicroseconds = 0;
-        image.paceMicroseconds = 200;
+        image.paceMicroseconds = c.paceMicroseconds;
         TImageStream stream(image);
-        TReadAhead::TOpener opener;
-        if (severalReaders)
-            opener = [&image] { return std::make_unique<TImageStream>(image); };
-        TReadAhead reader(stream, kChunk, -1, 9, opener);
-        const TOutcome outcome = Drain(reader, -1);
+        TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
+        TRecorder recorder;
+        recorder.feedMicroseconds = c.feedMicroseconds;
+        const TOutcome outcome = RunAll(reader, recorder);
         EXPECT_EQ(outcome.bytes.size(), static_cast<size_t>(image.bytes.Length()));
     }
 }
 
-// A source that streams at its own pace, shared by every stream over it, is
-// no faster with a second reader: the readers are given up, and the caller
-// hands out what they read and reads on in its own thread, with the chunks,
-// counts and errors of the plain loop. The pace is the device's, slow enough
-// (2 ms a chunk) that a busy machine's late wake-ups do not make the second
-// reader look faster; should they all the same, the run is tried up to three
-// times.
-TEST(ReadAheadTest, ReadersThatDoNotSpeedUpTheSourceAreGivenUp)
+// Where the hash is quick, a chunk is fed by the thread that read it, from
+// that processor's cache: beside reads from the system's cache, and on a
+// source that streams at its own pace (there its chunk is at once its
+// turn). Not every chunk: one whose reader the machine kept from its turn
+// is fed by another thread, and a machine busy with other work can do that
+// often, so the run is tried up to three times.
+TEST(ReadAheadTest, WhereTheHashIsQuickEachChunkIsFedByItsReader)
 {
-    if (UsableProcessorCount() < 3)
-        GTEST_SKIP() << "a second reader needs three usable processors";
-    bool givenUp = false;
-    for (int32_t attempt = 0; attempt < 3 && !givenUp; ++attempt) {
-        for (const TCase& c : kCases) {
-            SCOPED_TRACE(c.name);
-            TFileImage image(c.size);
-            image.readMicroseconds = 0;
-            image.paceMicroseconds = 2000;
-            image.failAt = c.failAt;
-            image.shortAt = c.shortAt;
-            image.shortCount = c.shortCount;
-            TImageStream stream(image);
-            stream.Seek(c.start, TSeekOrigin::soBeginning);
-            TReadAhead reader(stream, kChunk, c.limit, 9, [&image] { return std::make_unique<TImageStream>(image); });
-            const TOutcome outcome = Drain(reader, c.limit);
-            EXPECT_EQ(outcome, ReadAll(c, false));
-            if (c.limit < 0 && c.failAt < 0 && c.shortAt < 0)
-                givenUp = givenUp || reader.ReadsInCaller();
-        }
-    }
-    EXPECT_TRUE(givenUp);
-}
-
-// --- when readers come and go ---
-
-// How the caller fares in a look: it asks for a chunk every `everyMicros`,
-// each read takes `readMicros`, and it waits for `waits` chunks of each
-// (0 or 1).
-struct TLookPace {
-    int32_t everyMicros = 0;
-    int32_t readMicros = 0;
-    int32_t waits = 0;
-};
-
-struct TGaugeCase {
-    const char* name;
-    TLookPace one; // with one reader
-    TLookPace several; // with two readers or three
-    TLookPace started; // the look in which the second reader starts (none: as `several`)
-    TLookPace next; // the look after that (none: as `several`)
-    bool givenUp;
-    int32_t readers; // how many read in the end
-};
-
-// A chunk from the system's cache takes about 10 microseconds to read, as
-// long beside another reader; a chunk of a disk that streams at its own
-// pace takes twice as long with two readers, which wait for each other's.
-const TGaugeCase kGaugeCases[] = {
-    // The caller's looks are bounded by the hash: no more than a tenth sooner.
-    {"a copy from the cache beside a hash a little faster than one reader", {10, 10, 1}, {9, 11, 1}, {}, {}, false, 3},
-    {"a copy from the cache, the second reader slow to start", {10, 10, 1}, {5, 10, 1}, {30, 10, 1}, {}, false, 3},
-    {"a copy from the cache, a look that the machine delayed", {10, 10, 1}, {5, 10, 1}, {}, {40, 40, 1}, false, 3},
-    {"a disk at its own pace", {650, 650, 1}, {650, 1300, 1}, {}, {}, true, 2},
-    // While the second reader starts, the chunks handed out are still the first one's.
-    {"a disk at its own pace, the second reader slow to start",
-     {650, 650, 1},
-     {650, 1300, 1},
-     {650, 650, 1},
-     {},
-     true,
-     2},
-    {"a caller that stops waiting beside two readers", {10, 10, 1}, {8, 10, 0}, {}, {}, false, 2},
-    {"a hash slower than one reader", {20, 10, 0}, {20, 10, 0}, {}, {}, false, 1},
-};
-
-// The gauge's rule followed look by look on a clock of the test's own: the
-// readers that a source of the cache keeps are the most it may have, and
-// only a source that keeps its own pace loses them.
-TEST(ReadAheadTest, ReadersAreGivenUpOnlyWhereTheyDoNotMakeTheSourceFaster)
-{
-    constexpr size_t kMost = 3;
-    constexpr int32_t kLooks = 10;
-    for (const TGaugeCase& c : kGaugeCases) {
+    if (UsableProcessorCount() < 2)
+        GTEST_SKIP() << "no other thread reads on one processor";
+    struct TSourceCase {
+        const char* name;
+        int32_t readMicroseconds;
+        int32_t paceMicroseconds;
+        int32_t feedMicroseconds;
+    };
+    // Beside the cache, the hash takes almost as long as a read: a chunk is
+    // in while the one before is still fed, and its reader spins for it.
+    for (const TSourceCase& c :
+         {TSourceCase{"the system's cache", 20, 0, 15}, TSourceCase{"a slow source", 0, 300, 0}}) {
         SCOPED_TRACE(c.name);
-        TReaderGauge gauge;
-        auto now = TReaderGauge::TClock::time_point{};
-        size_t readers = 1;
-        int32_t looksWithSeveral = 0;
-        bool givenUp = false;
-        for (int32_t look = 0; look < kLooks && !givenUp; ++look) {
-            TLookPace pace = readers == 1 ? c.one : c.several;
-            if (looksWithSeveral == 0 && readers > 1 && c.started.everyMicros > 0)
-                pace = c.started;
-            if (looksWithSeveral == 1 && c.next.everyMicros > 0)
-                pace = c.next;
-            if (readers > 1)
-                ++looksWithSeveral;
-            for (int32_t chunk = 0; chunk < TReaderGauge::kChunksPerLook && !givenUp; ++chunk) {
-                now += std::chrono::microseconds(pace.everyMicros);
-                switch (gauge.Count(now, pace.waits, std::chrono::microseconds(pace.readMicros), readers, kMost)) {
-                case TReaderGauge::TVerdict::AddReader:
-                    ++readers;
-                    break;
-                case TReaderGauge::TVerdict::GiveUp:
-                    givenUp = true;
-                    break;
-                case TReaderGauge::TVerdict::None:
-                    break;
-                }
+        int32_t mostByReader = 0;
+        for (int32_t attempt = 0; attempt < 3 && mostByReader < 121; ++attempt) {
+            TFileImage image(200 * kChunk);
+            image.readMicroseconds = c.readMicroseconds;
+            image.paceMicroseconds = c.paceMicroseconds;
+            TImageStream stream(image);
+            TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
+            TRecorder recorder;
+            recorder.feedMicroseconds = c.feedMicroseconds;
+            RunAll(reader, recorder);
+            const std::lock_guard<std::mutex> lock(image.mutex);
+            ASSERT_EQ(recorder.feeders.size(), 201u);
+            int32_t byReader = 0;
+            for (const TFileImage::TRead& read : image.reads) {
+                const auto chunk = static_cast<size_t>(read.offset / kChunk);
+                byReader += chunk < recorder.feeders.size() && recorder.feeders[chunk] == read.thread;
             }
+            mostByReader = std::max(mostByReader, byReader);
         }
-        EXPECT_EQ(givenUp, c.givenUp);
-        EXPECT_EQ(readers, static_cast<size_t>(c.readers));
+        // Three in five: where one thread fed them all, it would have read half of them at most.
+        EXPECT_GE(mostByReader, 121) << "of 201 chunks";
     }
 }
 
@@ -480,38 +488,40 @@ TEST(ReadChunksTest, AFileThatShrinksWhileItIsReadRaisesOnEveryRoad)
     }
 }
 
-// Only a file of our own is read on other threads, and only where the
-// process may use more than one processor.
+// Only a file of our own is read (and fed) on other threads, and only where
+// the process may use more than one processor.
 TEST(ReadChunksTest, ACallersStreamAndAFileOnOneProcessorAreReadInTheCallersThread)
 {
-    class TThreadStream final : public TMemoryStream {
-    public:
-        int32_t Read(void* buffer, int32_t count) override
-        {
-            threads.push_back(std::this_thread::get_id());
-            return TMemoryStream::Read(buffer, count);
-        }
-        std::vector<std::thread::id> threads;
+    struct TThreads {
+        std::vector<std::thread::id> readers;
+        std::vector<std::thread::id> feeders;
     };
-    const TBytes data = TestBytes(30 * kChunk, 4);
-    const auto readThreads = [&](bool ownFile) {
-        TThreadStream stream;
-        stream.WriteBuffer(data.Data(), data.Length());
-        stream.SetPosition(0);
+    const auto threadsOf = [](bool ownFile) {
+        TFileImage image(200 * kChunk);
+        image.readMicroseconds = 50;
+        TImageStream stream(image);
         TReadAhead::TOpener opener;
         if (ownFile)
-            opener = []() -> std::unique_ptr<TStream> { throw EFOpenError("no second reader here"); };
-        ReadChunks(stream, kChunk, -1, data.Length(), 9, opener, [](const TBytes&, int32_t) {});
-        return stream.threads;
+            opener = [&image] { return std::make_unique<TImageStream>(image); };
+        TThreads threads;
+        ReadChunks(stream, kChunk, -1, image.size, 9, opener,
+                   [&](const TBytes&, int32_t) { threads.feeders.push_back(std::this_thread::get_id()); });
+        for (const TFileImage::TRead& read : image.reads)
+            threads.readers.push_back(read.thread);
+        return threads;
     };
-    const std::vector<std::thread::id> caller(31, std::this_thread::get_id());
-    EXPECT_EQ(readThreads(false), caller);
+    const std::vector<std::thread::id> caller(201, std::this_thread::get_id());
+    const TThreads callersStream = threadsOf(false);
+    EXPECT_EQ(callersStream.readers, caller);
+    EXPECT_EQ(callersStream.feeders, caller);
     if (UsableProcessorCount() > 1) {
-        EXPECT_NE(readThreads(true), caller);
+        EXPECT_NE(threadsOf(true).readers, caller);
     }
     const ScopedOneProcessor one;
     ASSERT_TRUE(one.Narrowed());
-    EXPECT_EQ(readThreads(true), caller);
+    const TThreads onOneProcessor = threadsOf(true);
+    EXPECT_EQ(onOneProcessor.readers, caller);
+    EXPECT_EQ(onOneProcessor.feeders, caller);
 }
 
 } // namespace
