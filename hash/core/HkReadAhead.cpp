@@ -29,11 +29,13 @@ constexpr int64_t kQuickFeedReads = 4;
 // it take that to feed, twice over for a hash the machine delays.
 constexpr std::chrono::nanoseconds kMostTurnSpin = std::chrono::microseconds{500};
 constexpr int32_t kPausesPerClockLook = 32;
-// The hash waits for its next chunk in half of a look's chunks: another
-// thread reads. The first pass through the ring, whose memory the readers
-// fault in, is not looked at.
+// The hash waits for its next chunk in a quarter of a look's chunks:
+// another thread reads (two that alternate keep a hash about as quick as
+// one read only just busy, and any read that the system delays stalls it).
+// The first pass through the ring, whose memory the readers fault in, is
+// not looked at.
 constexpr int32_t kChunksPerLook = 16;
-constexpr int32_t kWaitsForAnotherWorker = kChunksPerLook / 2;
+constexpr int32_t kWaitsForAnotherWorker = kChunksPerLook / 4;
 
 int32_t MostWorkers() { return std::clamp<int32_t>(UsableProcessorCount(), 1, TReadAhead::kMostWorkers); }
 
