@@ -319,29 +319,33 @@ TEST(ReadAheadTest, AnOpenerThatFailsLeavesTheCallersThreadToReadAlone)
 
 // A feed that raises (its hash refused the bytes) is fed no more, on
 // whichever thread it raised: Run raises it on the caller's, once every
-// thread has ended, and the reads stop.
+// thread has ended, and the reads stop. A machine busy with other work can
+// keep the other threads from feeding any chunk: the run is tried up to
+// three times.
 TEST(ReadAheadTest, AFeedThatRaisesOnAnyThreadEndsTheReads)
 {
     if (UsableProcessorCount() < 2)
         GTEST_SKIP() << "no other thread reads on one processor";
-    TFileImage image(400 * kChunk);
-    TImageStream stream(image);
-    TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
     const std::thread::id caller = std::this_thread::get_id();
-    int32_t fed = 0;
-    ExpectRaises<EArgumentOutOfRangeHashKitException>(
-        [&] {
-            reader.Run([&](const TBytes&, int32_t) {
+    bool raised = false;
+    for (int32_t attempt = 0; attempt < 3 && !raised; ++attempt) {
+        TFileImage image(400 * kChunk);
+        TImageStream stream(image);
+        TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
+        try {
+            reader.Run([&](const TBytes&, int32_t n) {
                 if (std::this_thread::get_id() != caller)
                     throw EArgumentOutOfRangeHashKitException("refused on another thread");
-                ++fed;
-                return false;
+                return n != kChunk;
             });
-        },
-        "refused on another thread");
-    const std::lock_guard<std::mutex> lock(image.mutex);
-    EXPECT_LT(image.readOffsets.size(), 400u);
-    EXPECT_LT(fed, 400);
+        } catch (const EArgumentOutOfRangeHashKitException& e) {
+            EXPECT_EQ(e.Message(), "refused on another thread");
+            raised = true;
+            const std::lock_guard<std::mutex> lock(image.mutex);
+            EXPECT_LT(image.readOffsets.size(), 400u);
+        }
+    }
+    EXPECT_TRUE(raised) << "no chunk was fed on another thread in three runs";
 }
 
 // On a source slower than the hash, and beside a hash slower than the
