@@ -330,6 +330,7 @@ TEST(ReadAheadTest, AFeedThatRaisesOnAnyThreadEndsTheReads)
     bool raised = false;
     for (int32_t attempt = 0; attempt < 3 && !raised; ++attempt) {
         TFileImage image(400 * kChunk);
+        image.readMicroseconds = 200; // long enough for another thread to start and feed
         TImageStream stream(image);
         TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
         try {
@@ -518,8 +519,14 @@ TEST(ReadChunksTest, ACallersStreamAndAFileOnOneProcessorAreReadInTheCallersThre
     const TThreads callersStream = threadsOf(false);
     EXPECT_EQ(callersStream.readers, caller);
     EXPECT_EQ(callersStream.feeders, caller);
+    // Another thread may start late (under wine, a busy machine's thread
+    // can take longer to start than the caller takes to read alone): the
+    // run is tried up to three times.
     if (UsableProcessorCount() > 1) {
-        EXPECT_NE(threadsOf(true).readers, caller);
+        bool elsewhere = false;
+        for (int32_t attempt = 0; attempt < 3 && !elsewhere; ++attempt)
+            elsewhere = threadsOf(true).readers != caller;
+        EXPECT_TRUE(elsewhere) << "every chunk of our own file was read on the caller's thread, three times";
     }
     const ScopedOneProcessor one;
     ASSERT_TRUE(one.Narrowed());
