@@ -162,14 +162,19 @@ int32_t TReadAhead::FreeBuffer(Worker& worker) const
     return -1;
 }
 
+// Whether chunk `next` is to be read: not past the last one read ahead,
+// nor wholly past a bounded read's end.
+bool TReadAhead::WithinReads(uint64_t next) const
+{
+    return next <= last_ && (limit_ < 0 || next == 0 || static_cast<int64_t>(next) * chunk_ < limit_);
+}
+
 // Takes on the next chunk to read, where its slot is free and it is within the reads.
 bool TReadAhead::Claim(uint64_t& number)
 {
     uint64_t next = claimed_;
     for (;;) {
-        if (next > last_ || next >= released_ + Depth())
-            return false;
-        if (limit_ >= 0 && next > 0 && static_cast<int64_t>(next) * chunk_ >= limit_)
+        if (!WithinReads(next) || next >= released_ + Depth())
             return false;
         if (claimed_.compare_exchange_weak(next, next + 1)) {
             number = next;
@@ -350,7 +355,7 @@ bool TReadAhead::HasWork(const Worker& worker, bool asleep) const
 bool TReadAhead::MayRead(const Worker& worker, bool asleep) const
 {
     const uint64_t next = claimed_;
-    if (next > last_ || (limit_ >= 0 && next > 0 && static_cast<int64_t>(next) * chunk_ >= limit_))
+    if (!WithinReads(next))
         return false;
     // Where the hash is quick, each thread waits for the one slot it reads into next.
     const uint64_t depth = Depth();

@@ -114,6 +114,7 @@ private:
 
     void AddWorker();
     void Work(Worker& worker);
+    bool WithinReads(uint64_t next) const;
     bool Claim(uint64_t& number);
     int32_t FreeBuffer(Worker& worker) const;
     void ReadChunk(Worker& worker, int32_t buffer, uint64_t number);

@@ -46,7 +46,6 @@ struct TFileImage {
     // When set, a chunk is read only once the chunks before it are fed, so
     // that the hash always waits while the readers read.
     std::atomic<int64_t>* asked = nullptr;
-    int32_t streams = 0;
     std::mutex mutex;
     std::vector<int64_t> readOffsets;
     struct TRead {
@@ -58,11 +57,7 @@ struct TFileImage {
 
 class TImageStream final : public TStream {
 public:
-    explicit TImageStream(TFileImage& image) : image_(image)
-    {
-        const std::lock_guard<std::mutex> lock(image_.mutex);
-        ++image_.streams;
-    }
+    explicit TImageStream(TFileImage& image) : image_(image) {}
     int32_t Read(void* buffer, int32_t count) override
     {
         // With `asked`, a chunk waits until the chunks before it are fed,
@@ -225,7 +220,6 @@ TOutcome ReadAll(const TCase& c, int32_t feedMicroseconds, TFileImage* seen = nu
     if (seen) {
         const std::lock_guard<std::mutex> lock(image.mutex);
         seen->readOffsets = image.readOffsets;
-        seen->streams = image.streams;
     }
     return outcome;
 }
