@@ -19,15 +19,22 @@ using TClock = std::chrono::steady_clock;
 // thread's next wait sleeps at once (a slow hash or a slow source), so that
 // it does not burn a processor that may share its core with the hash.
 constexpr std::chrono::nanoseconds kSpinTime = std::chrono::microseconds{50};
-// A hash that feeds a chunk within this many times as long as a chunk takes
-// to read is about as quick as the reads: each thread then reads one chunk
-// at a time and spins for its turn, so that the chunk is fed from its own
-// cache. A slower hash is left to feed the chunks from where they are,
-// while the readers fill the ring.
-constexpr int64_t kQuickFeedReads = 4;
-// How long a reader spins for its chunk's turn at most: the chunks before
-// it take that to feed, twice over for a hash the machine delays.
-constexpr std::chrono::nanoseconds kMostTurnSpin = std::chrono::microseconds{500};
+// How long before its turn a sleeping thread is woken: this many times as
+// long as a wake-up takes of late, within the bounds below. A wake-up later
+// than that leaves the chunk to the thread that fed the one before.
+constexpr int64_t kLeadWakeUps = 3;
+constexpr std::chrono::nanoseconds kLeastLead = kSpinTime;
+constexpr std::chrono::nanoseconds kMostLead = std::chrono::microseconds{500};
+// What a wake-up is taken to cost until one is measured.
+constexpr std::chrono::nanoseconds kFirstWakeUp = std::chrono::microseconds{50};
+// A thread that expects its turn within this time spins for it, as long
+// as twice what it expects (for a feed that the machine delays), within
+// kMostTurnSpin. One whose turn is further off sleeps: waking it costs the
+// feeding thread a call into the system in the middle of its feed (10 to
+// 20 microseconds seen on a virtual machine), a few per cent of a hash that
+// spends 400 microseconds on a chunk.
+constexpr std::chrono::nanoseconds kMostSpunWait = std::chrono::microseconds{400};
+constexpr std::chrono::nanoseconds kMostTurnSpin = std::chrono::milliseconds{1};
 constexpr int32_t kPausesPerClockLook = 32;
 // The hash waits for its next chunk in a quarter of a look's chunks:
 // another thread reads (two that alternate keep a hash about as quick as
@@ -36,6 +43,13 @@ constexpr int32_t kPausesPerClockLook = 32;
 // not looked at.
 constexpr int32_t kChunksPerLook = 16;
 constexpr int32_t kWaitsForAnotherWorker = kChunksPerLook / 4;
+
+int64_t NanosecondsOf(TClock::duration duration)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
+}
+
+int64_t NanosecondsNow() { return NanosecondsOf(TClock::now().time_since_epoch()); }
 
 int32_t MostWorkers() { return std::clamp<int32_t>(UsableProcessorCount(), 1, TReadAhead::kMostWorkers); }
 
@@ -67,8 +81,9 @@ bool SpinUntil(std::chrono::nanoseconds spinTime, Ready ready)
 
 TReadAhead::TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots, const TOpener& openAnother)
     : stream_(stream), chunk_(chunk), limit_(limit), slotCount_(static_cast<uint64_t>(std::max(slots, 2))),
-      entries_(new Entry[slotCount_]), batch_(std::max<uint64_t>(slotCount_ / 2, 1)), openAnother_(openAnother),
-      mostWorkers_(MostWorkers()), start_(stream.GetPosition()), workers_(new Worker[kMostWorkers])
+      entries_(new Entry[slotCount_]), openAnother_(openAnother), mostWorkers_(MostWorkers()),
+      start_(stream.GetPosition()), workers_(new Worker[kMostWorkers]), nearEnd_([this] { NearEnd(); }),
+      wakeNanoseconds_(NanosecondsOf(kFirstWakeUp))
 {
     PrepareWorker(workers_[0]);
     workers_[0].stream = &stream_;
@@ -130,12 +145,20 @@ void TReadAhead::Work(Worker& worker)
             AddWorker();
         if (FeedAtTurn())
             continue;
-        const int32_t buffer = FreeBuffer(worker);
-        uint64_t number;
-        if (buffer >= 0 && Claim(number)) {
-            ReadChunk(worker, buffer, number);
-            FeedOwnChunk(number);
-            continue;
+        const uint64_t awaited = worker.awaits;
+        if (awaited != 0) {
+            if (TurnIsNear(awaited - 1)) {
+                FeedOwnChunk(worker, awaited - 1);
+                continue;
+            }
+        } else {
+            const int32_t buffer = FreeBuffer(worker);
+            uint64_t number;
+            if (buffer >= 0 && Claim(number)) {
+                ReadChunk(worker, buffer, number);
+                FeedOwnChunk(worker, number);
+                continue;
+            }
         }
         WaitForWork(worker);
     }
@@ -196,9 +219,7 @@ void TReadAhead::ReadChunk(Worker& worker, int32_t buffer, uint64_t number)
     bool last;
     try {
         worker.stream->Seek(start_ + static_cast<int64_t>(number) * chunk_, TSeekOrigin::soBeginning);
-        const auto started = TClock::now();
         entry.count = worker.stream->Read(bytes.Data(), chunk_);
-        NoteTime(readNanoseconds_, TClock::now() - started);
         entry.error = nullptr;
         last = entry.count != chunk_ || (limit_ >= 0 && static_cast<int64_t>(number + 1) * chunk_ >= limit_);
     } catch (...) {
@@ -215,20 +236,29 @@ void TReadAhead::ReadChunk(Worker& worker, int32_t buffer, uint64_t number)
     entry.holds = number + 1;
 }
 
-// The chunk just read is fed here, from this processor's cache, if its turn
-// has come or comes within a brief spin; else whoever feeds the chunk
-// before it feeds it next. The chunk is marked while its reader spins, and
-// both sides look at the other's mark after their own store (each
-// sequentially consistent), so that one of them takes the chunk.
-void TReadAhead::FeedOwnChunk(uint64_t number)
+// The thread's own chunk, just read or awaited, is fed here, from this
+// processor's cache, if its turn has come or comes within a brief spin;
+// else whoever feeds the chunk before it feeds it next. Where its turn is
+// further off than kMostSpunWait, the thread waits for it asleep
+// (`awaits`), and is woken as the chunk before nears its end. The chunk is
+// marked while its reader spins, and both sides look at the other's mark
+// after their own store (each sequentially consistent), so that one of them
+// takes the chunk.
+void TReadAhead::FeedOwnChunk(Worker& worker, uint64_t number)
 {
     const auto turnCame = [&] { return (turn_.load() & ~kTaken) >= number || finished_; };
-    if (QuickFeed() && !turnCame()) {
+    worker.awaits = 0;
+    if (!turnCame()) {
         const uint64_t ahead = number - std::min(number, turn_.load() & ~kTaken);
-        const std::chrono::nanoseconds spin{2 * static_cast<int64_t>(ahead) * feedNanoseconds_.load()};
+        const std::chrono::nanoseconds wait{static_cast<int64_t>(ahead) * feedNanoseconds_.load()};
+        const bool near = TurnIsNear(number);
+        if (!near && wait > kMostSpunWait) {
+            worker.awaits = number + 1;
+            return;
+        }
         Entry& entry = EntryOf(number);
         entry.reserved = true;
-        SpinUntil(std::clamp(spin, kSpinTime, kMostTurnSpin), turnCame);
+        SpinUntil(std::clamp(2 * (near ? Lead() : wait), kSpinTime, kMostTurnSpin), turnCame);
         entry.reserved = false;
     }
     uint64_t expected = number;
@@ -236,12 +266,19 @@ void TReadAhead::FeedOwnChunk(uint64_t number)
         FeedFrom(number);
 }
 
+// Whether chunk `number`'s turn has come, or the chunk before is in the
+// tail of its feed.
+bool TReadAhead::TurnIsNear(uint64_t number) const
+{
+    return near_ >= number || (turn_ & ~kTaken) >= number || finished_;
+}
+
 // A running average, so that one read or feed that the system delayed
 // does not change how the threads wait. The readers' updates may overwrite
 // each other: any recent value will do.
 void TReadAhead::NoteTime(std::atomic<int64_t>& average, TClock::duration took)
 {
-    const int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+    const int64_t nanoseconds = NanosecondsOf(took);
     average.store((3 * average.load(std::memory_order_relaxed) + nanoseconds) / 4, std::memory_order_relaxed);
 }
 
@@ -271,12 +308,13 @@ void TReadAhead::FeedFrom(uint64_t number)
 {
     for (;;) {
         Entry& entry = EntryOf(number);
+        feeding_ = number;
         const auto started = TClock::now();
         bool done;
         try {
             if (entry.error)
                 std::rethrow_exception(entry.error);
-            done = consume_(*entry.bytes, entry.count);
+            done = consume_(*entry.bytes, entry.count, TFeedSplit{TailOf(entry.count), nearEnd_});
             fedBytes_ += entry.count;
         } catch (...) {
             error_ = std::current_exception();
@@ -291,12 +329,29 @@ void TReadAhead::FeedFrom(uint64_t number)
         released_ = number + 1;
         CountWait(number + 1);
         turn_ = number + 1;
-        WakeAsleepOnTheRing();
+        WakeSleepers();
         ++number;
         uint64_t expected = number;
         if (!Ready(number) || !turn_.compare_exchange_strong(expected, number | kTaken))
             return;
     }
+}
+
+// The bytes of a chunk of `count` that take the hash about a lead's time:
+// all of them where the whole feed is shorter.
+int32_t TReadAhead::TailOf(int32_t count) const
+{
+    const int64_t feed = feedNanoseconds_.load(std::memory_order_relaxed);
+    const int64_t lead = NanosecondsOf(Lead());
+    return feed <= lead ? count : static_cast<int32_t>(int64_t{count} * lead / feed);
+}
+
+// Within the feed of chunk feeding_, a lead before its end: the thread
+// that holds the next chunk may wake now.
+void TReadAhead::NearEnd()
+{
+    near_ = feeding_ + 1;
+    WakeSleepers();
 }
 
 // Whether the hash, done with a chunk, finds the next one in; where it keeps
@@ -326,80 +381,86 @@ void TReadAhead::Finish(bool fedAll)
     WakeAll();
 }
 
-bool TReadAhead::QuickFeed() const
+// How long before its turn a sleeping thread is woken.
+TClock::duration TReadAhead::Lead() const
 {
-    return feedNanoseconds_.load(std::memory_order_relaxed) <=
-           kQuickFeedReads * readNanoseconds_.load(std::memory_order_relaxed);
+    const std::chrono::nanoseconds wakeUp{wakeNanoseconds_.load(std::memory_order_relaxed)};
+    return std::clamp(kLeadWakeUps * wakeUp, kLeastLead, kMostLead);
 }
 
-// How many chunks may be in the ring unfed: where the hash is quick, one
-// for each thread that reads; else the ring.
-uint64_t TReadAhead::Depth() const
-{
-    return QuickFeed() ? std::min<uint64_t>(slotCount_, static_cast<uint64_t>(started_.load())) : slotCount_;
-}
+// How many chunks may be in the ring unfed: one for each thread that reads.
+uint64_t TReadAhead::Depth() const { return std::min<uint64_t>(slotCount_, static_cast<uint64_t>(started_.load())); }
 
-// Work there is: the end, a chunk to feed, another thread to start, or a
-// chunk to read.
-bool TReadAhead::HasWork(const Worker& worker, bool asleep) const
+// Work there is: the end, a chunk to feed, another thread to start, the
+// turn of the thread's chunk near, or a chunk to read.
+bool TReadAhead::HasWork(const Worker& worker) const
 {
     if (finished_ || Ready(turn_))
         return true;
     if (&worker == &workers_[0] && wantWorker_)
         return true;
-    return MayRead(worker, asleep);
+    const uint64_t awaited = worker.awaits;
+    return awaited != 0 ? TurnIsNear(awaited - 1) : MayRead(worker);
 }
 
-// A free slot to read into (a batch of them for a thread that sleeps, so
-// that the feeding thread wakes it once for several), and a buffer.
-bool TReadAhead::MayRead(const Worker& worker, bool asleep) const
+// A free slot to read into, and a buffer.
+bool TReadAhead::MayRead(const Worker& worker) const
 {
     const uint64_t next = claimed_;
-    if (!WithinReads(next))
-        return false;
-    // Where the hash is quick, each thread waits for the one slot it reads into next.
-    const uint64_t depth = Depth();
-    const uint64_t freeSlots = asleep && depth == slotCount_ ? batch_ : 1;
-    return next + freeSlots <= released_ + depth && worker.bufferAt <= released_;
+    return WithinReads(next) && next < released_ + Depth() && worker.bufferAt <= released_;
 }
 
 // Spins briefly for work, then sleeps until there is. A sleeper is woken
-// only for the end, another thread to start or a chunk to read: a chunk
-// whose turn comes is fed by the thread that brings it in or by the one that
-// fed the chunk before, both awake. The flag is set before the last look
-// and the other side reads it after its change (both sequentially
+// for the end, another thread to start, its chunk's turn near or a chunk to
+// read: a chunk whose turn comes and whose thread sleeps is fed by the
+// thread that fed the chunk before, awake. The flag is set before the last
+// look and the other side reads it after its change (both sequentially
 // consistent), so one of them sees the other: no wake-up is lost.
 void TReadAhead::WaitForWork(Worker& worker)
 {
     const auto start = TClock::now();
-    if ((worker.spins || QuickFeed()) && SpinUntil(kSpinTime, [&] { return HasWork(worker, false); }))
+    const bool quickFeed = feedNanoseconds_.load(std::memory_order_relaxed) <= NanosecondsOf(Lead());
+    if ((worker.spins || quickFeed) && SpinUntil(kSpinTime, [&] { return HasWork(worker); }))
         return;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         worker.sleeps = true;
-        worker.woken.wait(lock, [&] { return HasWork(worker, true); });
+        worker.woken.wait(lock, [&] { return HasWork(worker); });
         worker.sleeps = false;
     }
+    const int64_t wokenAt = worker.wokenAt.exchange(0);
+    if (wokenAt != 0 && !finished_)
+        NoteTime(wakeNanoseconds_, std::chrono::nanoseconds{NanosecondsNow() - wokenAt});
     worker.spins = TClock::now() - start < kSpinTime;
 }
 
-void TReadAhead::Wake(Worker& worker)
+// `forTurn`: its chunk's turn is near, and the wake-up is timed.
+void TReadAhead::Wake(Worker& worker, bool forTurn)
 {
     if (!worker.sleeps)
         return;
-    // Taking the lock orders this wake-up after the sleeper's last look.
+    // Taking the lock orders this wake-up after the sleeper's last look;
+    // while it sleeps, the time is that of this wake-up.
     {
         const std::lock_guard<std::mutex> lock(mutex_);
+        if (forTurn && worker.sleeps)
+            worker.wokenAt = NanosecondsNow();
     }
     worker.woken.notify_one();
 }
 
-void TReadAhead::WakeAsleepOnTheRing()
+// Wakes the threads asleep whose chunk's turn is near, or that may read.
+void TReadAhead::WakeSleepers()
 {
     const int32_t started = started_;
-    for (int32_t i = 0; i < started; ++i)
-        if (workers_[i].sleeps && MayRead(workers_[i], true))
-            Wake(workers_[i]);
+    for (int32_t i = 0; i < started; ++i) {
+        Worker& worker = workers_[i];
+        if (!worker.sleeps)
+            continue;
+        const uint64_t awaited = worker.awaits;
+        if (awaited != 0 ? TurnIsNear(awaited - 1) : MayRead(worker))
+            Wake(worker, awaited != 0);
+    }
 }
 
 void TReadAhead::WakeAll()
@@ -425,7 +486,8 @@ void TReadAhead::ReadOnInCaller()
     TBytes& bytes = workers_[0].buffers[0];
     if (bytes.Length() == 0)
         bytes = TBytes(chunk_);
-    while (!consume_(bytes, stream_.Read(bytes.Data(), chunk_))) {
+    const std::function<void()> nothing = [] {};
+    while (!consume_(bytes, stream_.Read(bytes.Data(), chunk_), TFeedSplit{0, nothing})) {
     }
 }
 
@@ -438,11 +500,11 @@ public:
         : chunk_(chunk), limit_(limit), expected_(expected), feed_(feed)
     {
     }
-    // Feeds the read of `n` bytes; true when it is the last.
-    bool Take(const TBytes& bytes, int32_t n)
+    // Feeds the read of `n` bytes as `split` says; true when it is the last.
+    bool Take(const TBytes& bytes, int32_t n, const TFeedSplit& split)
     {
         if (limit_ >= 0 && total_ + n >= limit_) {
-            feed_(bytes, static_cast<int32_t>(limit_ - total_));
+            Feed(bytes, static_cast<int32_t>(limit_ - total_), split);
             return true;
         }
         // To the end the first short read is the last; bounded, the stream
@@ -450,12 +512,25 @@ public:
         const bool last = limit_ < 0 ? n != chunk_ : n == 0;
         if (last && (limit_ >= 0 || total_ + n < expected_))
             throw EReadError(SFileChangedError);
-        feed_(bytes, n);
+        Feed(bytes, n, split);
         total_ += n;
         return last;
     }
 
 private:
+    // The head, then nearEnd, then the tail (all of it where the tail is the whole).
+    void Feed(const TBytes& bytes, int32_t count, const TFeedSplit& split) const
+    {
+        const int32_t head = count - std::min(count, split.tail);
+        if (head > 0)
+            feed_(bytes, head);
+        split.nearEnd();
+        if (head == 0)
+            feed_(bytes, count);
+        else if (head < count)
+            feed_(TBytes::View(bytes.Data() + head, count - head), count - head);
+    }
+
     const int32_t chunk_;
     const int64_t limit_;
     const int64_t expected_;
@@ -469,11 +544,12 @@ void ReadChunks(TStream& stream, int32_t chunk, int64_t limit, int64_t expected,
 {
     TChunkLoop loop(chunk, limit, expected, feed);
     if (!openAnother || slots < 2 || UsableProcessorCount() <= 1) {
+        const std::function<void()> nothing = [] {};
         TBytes buffer(chunk);
-        while (!loop.Take(buffer, stream.Read(buffer.Data(), chunk))) {
+        while (!loop.Take(buffer, stream.Read(buffer.Data(), chunk), TFeedSplit{0, nothing})) {
         }
         return;
     }
     TReadAhead reader(stream, chunk, limit, slots, openAnother);
-    reader.Run([&loop](const TBytes& bytes, int32_t n) { return loop.Take(bytes, n); });
+    reader.Run([&loop](const TBytes& bytes, int32_t n, const TFeedSplit& split) { return loop.Take(bytes, n, split); });
 }

@@ -6,22 +6,28 @@
 // hashes take the bytes, so reading and hashing have to overlap. But a chunk
 // is hashed fastest on the processor that read it: its bytes are still in
 // that processor's cache, where any other would fetch every line of them
-// from there. So the threads take turns rather than roles: each reads the
-// next chunk that nobody has, at its place from where the stream stood at
-// the start, into arrays of its own, and feeds it itself once the chunk
-// before is fed. Where the hash is about as quick as the reads, each thread
-// holds one chunk at a time and spins briefly for its turn. Where it is
-// slower, nobody waits for a turn: whichever thread fed the chunk before
-// feeds the next, from the other's cache, while the readers fill the ring.
-// Only one thread feeds at a time, in the order of the chunks.
+// from there (which cost even hashes four times slower than the reads a
+// tenth of their speed). So the threads take turns rather than roles: each
+// reads the next chunk that nobody has, at its place from where the stream
+// stood at the start, into arrays of its own, and feeds it itself once the
+// chunk before is fed. Each thread holds one chunk at a time. Only one
+// thread feeds at a time, in the order of the chunks.
+//
+// A thread whose turn is near (within a wake-up's time or two) spins for
+// it. One whose turn is further off sleeps, and is woken by the feed of the
+// chunk before when that feed nears its end: the feed is split there
+// (TFeedSplit), about three wake-ups' time before it ends, so that the next
+// thread is up when its turn comes without spinning through a slow hash's
+// whole feed. A chunk whose thread is not up at its turn is fed by the
+// thread that fed the chunk before, from where it is, rather than waited for.
 //
 // The caller's thread is one of them and reads through the caller's stream;
 // one more thread reads from the start, and more come (up to kMostWorkers,
 // and no more than the processors the process may use) while the hash keeps
 // waiting for its next chunk. On a source that keeps its own pace (a disk,
 // a stick) each thread's read waits for the source, as the plain loop's
-// would, and the chunk it brings is at once its turn: no thread spins or
-// wakes another for it.
+// would, and the chunk it brings is at once its turn, or that of the chunk
+// just before it, whose feed is short.
 //
 // What is fed is what the plain loop of THash::TransformStream would feed:
 // the chunks in order to the first that comes back short, or to the last
@@ -34,10 +40,9 @@
 // position of the caller's stream is then left undefined: the caller owns
 // the file and closes it. The threads end before Run returns.
 //
-// The chunks' places form a small ring, which bounds how far the reads run
-// ahead. A thread that finds nothing to do spins only briefly, then sleeps
-// until there is: a slow hash costs the readers no processor time while the
-// ring is full.
+// A thread that finds nothing to do spins only briefly, then sleeps until
+// there is: a slow hash costs the readers no processor time but for the
+// spin before each turn.
 #pragma once
 
 #include "platform/DynArray.h"
@@ -54,14 +59,22 @@
 #include <mutex>
 #include <thread>
 
+// How a chunk's feed is split: all but its last `tail` bytes are fed, then
+// `nearEnd` is called, then the rest is fed (a tail of 0: all, then
+// `nearEnd`). The digest does not depend on how the bytes are split.
+struct TFeedSplit {
+    int32_t tail;
+    const std::function<void()>& nearEnd;
+};
+
 class TReadAhead {
 public:
     // Opens another stream over the same file with a position of its own, or raises.
     using TOpener = std::function<std::unique_ptr<TStream>()>;
-    // Takes the next chunk's bytes and count (as TStream::Read returned it);
-    // true when it wants no more. Called on any of the threads, never on two
-    // at once.
-    using TConsume = std::function<bool(const TBytes& bytes, int32_t count)>;
+    // Takes the next chunk's bytes and count (as TStream::Read returned it),
+    // fed as `split` says; true when it wants no more. Called on any of the
+    // threads, never on two at once.
+    using TConsume = std::function<bool(const TBytes& bytes, int32_t count, const TFeedSplit& split)>;
 
     // Three threads keep up with the fastest hashes; a fourth copy beside
     // them only shares the memory's bandwidth.
@@ -106,6 +119,8 @@ private:
         std::unique_ptr<TBytes[]> buffers; // made at first use
         std::unique_ptr<uint64_t[]> held; // the number + 1 of the chunk each buffer holds, 0 for none
         std::atomic<uint64_t> bufferAt{0}; // a buffer is free once this many chunks are fed
+        std::atomic<uint64_t> awaits{0}; // the number + 1 of its chunk that waits, asleep, for its turn
+        std::atomic<int64_t> wokenAt{0}; // when it was woken for its turn (steady clock, ns), 0 for not
         std::atomic<bool> sleeps{false};
         std::condition_variable woken;
         std::thread thread;
@@ -118,21 +133,24 @@ private:
     bool Claim(uint64_t& number);
     int32_t FreeBuffer(Worker& worker) const;
     void ReadChunk(Worker& worker, int32_t buffer, uint64_t number);
-    void FeedOwnChunk(uint64_t number);
+    void FeedOwnChunk(Worker& worker, uint64_t number);
+    bool TurnIsNear(uint64_t number) const;
     bool FeedAtTurn();
     void FeedFrom(uint64_t number);
+    int32_t TailOf(int32_t count) const;
+    void NearEnd();
     void CountWait(uint64_t next);
     void Finish(bool fedAll);
     void WaitForWork(Worker& worker);
-    bool HasWork(const Worker& worker, bool asleep) const;
-    bool MayRead(const Worker& worker, bool asleep) const;
-    bool QuickFeed() const;
+    bool HasWork(const Worker& worker) const;
+    bool MayRead(const Worker& worker) const;
     static void NoteTime(std::atomic<int64_t>& average, TClock::duration took);
+    TClock::duration Lead() const;
     uint64_t Depth() const;
     bool Ready(uint64_t number) const;
-    void WakeAsleepOnTheRing();
+    void WakeSleepers();
     void WakeAll();
-    void Wake(Worker& worker);
+    void Wake(Worker& worker, bool forTurn = false);
     void Stop();
     void ReadOnInCaller();
     void PrepareWorker(Worker& worker) const;
@@ -144,7 +162,6 @@ private:
     const int64_t limit_;
     const uint64_t slotCount_;
     std::unique_ptr<Entry[]> entries_;
-    const uint64_t batch_; // how many free slots a thread asleep on a full ring waits for
     const TOpener openAnother_;
     std::atomic<int32_t> mostWorkers_;
     const int64_t start_;
@@ -152,13 +169,16 @@ private:
     std::atomic<int32_t> started_{0};
     std::atomic<bool> wantWorker_{false}; // the hash keeps waiting: the caller's thread starts another
     TConsume consume_;
+    const std::function<void()> nearEnd_; // NearEnd, for each chunk's TFeedSplit
     std::atomic<uint64_t> claimed_{0}; // the chunks a thread has taken on to read
     std::atomic<uint64_t> released_{0}; // the chunks fed: their slots are free
     std::atomic<uint64_t> turn_{0}; // the next chunk to feed, with kTaken while it is fed
+    std::atomic<uint64_t> near_{0}; // the turn of the chunks up to this one is near: the one before is in its tail
     std::atomic<uint64_t> last_{kNoLast}; // the number of the last chunk read ahead, once known
     std::atomic<int64_t> feedNanoseconds_{0}; // how long a chunk's feeding takes of late
-    std::atomic<int64_t> readNanoseconds_{0}; // how long a chunk's read takes of late
+    std::atomic<int64_t> wakeNanoseconds_; // how long a thread woken for its turn takes to run of late
     std::atomic<bool> finished_{false};
+    uint64_t feeding_ = 0; // the chunk being fed, for NearEnd (the feeding thread's alone)
     // Written by the thread that fed the last chunk, read after the threads end.
     std::exception_ptr error_;
     bool fedAll_ = false;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -128,7 +129,9 @@ bool IsLast(int64_t limit, int64_t total, int32_t n) { return limit < 0 ? n != k
 
 // Keeps what the loop of THash::TransformStream would take of each chunk: of
 // the last chunk of a bounded read only the bytes up to the bound. A feed
-// that spins `feedMicroseconds` on each chunk is a hash slower than the reads.
+// that spins `feedMicroseconds` on each chunk is a hash slower than the
+// reads; it spins for its split's head, says it nears its end, and spins
+// for the tail, as a hash fed in two parts does.
 struct TRecorder {
     int64_t limit = -1;
     int32_t feedMicroseconds = 0;
@@ -136,11 +139,17 @@ struct TRecorder {
     TOutcome outcome;
     int64_t total = 0;
     std::vector<std::thread::id> feeders;
-    bool Take(const TBytes& chunk, int32_t n)
+    bool Take(const TBytes& chunk, int32_t n, const TFeedSplit& split)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(feedMicroseconds);
-        while (std::chrono::steady_clock::now() < until) {
-        }
+        const auto start = std::chrono::steady_clock::now();
+        const auto spinUntil = [](std::chrono::steady_clock::time_point until) {
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        };
+        const int32_t tail = std::clamp(split.tail, 0, kChunk);
+        spinUntil(start + std::chrono::microseconds(feedMicroseconds) * (kChunk - tail) / kChunk);
+        split.nearEnd();
+        spinUntil(start + std::chrono::microseconds(feedMicroseconds));
         feeders.push_back(std::this_thread::get_id());
         outcome.counts.push_back(n);
         const int64_t fed = limit < 0 ? n : std::min<int64_t>(n, limit - total);
@@ -156,7 +165,8 @@ struct TRecorder {
 TOutcome RunAll(TReadAhead& reader, TRecorder& recorder)
 {
     try {
-        reader.Run([&](const TBytes& chunk, int32_t n) { return recorder.Take(chunk, n); });
+        reader.Run(
+            [&](const TBytes& chunk, int32_t n, const TFeedSplit& split) { return recorder.Take(chunk, n, split); });
     } catch (const EReadError& e) {
         recorder.outcome.error = e.Message();
     }
@@ -169,8 +179,9 @@ TOutcome PlainLoop(TStream& stream, int64_t limit)
     TRecorder recorder;
     recorder.limit = limit;
     TBytes chunk(kChunk);
+    const std::function<void()> nothing = [] {};
     try {
-        while (!recorder.Take(chunk, stream.Read(chunk.Data(), kChunk))) {
+        while (!recorder.Take(chunk, stream.Read(chunk.Data(), kChunk), TFeedSplit{0, nothing})) {
         }
     } catch (const EReadError& e) {
         recorder.outcome.error = e.Message();
@@ -233,12 +244,13 @@ TOutcome ReadPlainly(const TCase& c)
     return PlainLoop(stream, c.limit);
 }
 
-// A hash as quick as the reads (each thread spins for its chunk's turn) and
-// one slower than them (the chunks are fed wherever they are).
+// A hash as quick as the reads and one slower than them (each thread spins
+// for its chunk's turn), and one so slow that the threads sleep until the
+// chunk before nears its end.
 TEST(ReadAheadTest, TheThreadsFeedWhatThePlainLoopReads)
 {
-    for (const int32_t feedMicroseconds : {0, 100}) {
-        SCOPED_TRACE(feedMicroseconds == 0 ? "a quick hash" : "a slow hash");
+    for (const int32_t feedMicroseconds : {0, 100, 600}) {
+        SCOPED_TRACE(testing::Message() << "a feed of " << feedMicroseconds << " microseconds");
         for (const TCase& c : kCases) {
             SCOPED_TRACE(c.name);
             const TOutcome plain = ReadPlainly(c);
@@ -328,7 +340,7 @@ TEST(ReadAheadTest, AFeedThatRaisesOnAnyThreadEndsTheReads)
         TImageStream stream(image);
         TReadAhead reader(stream, kChunk, -1, 9, [&image] { return std::make_unique<TImageStream>(image); });
         try {
-            reader.Run([&](const TBytes&, int32_t n) {
+            reader.Run([&](const TBytes&, int32_t n, const TFeedSplit&) {
                 if (std::this_thread::get_id() != caller)
                     throw EArgumentOutOfRangeHashKitException("refused on another thread");
                 return n != kChunk;
@@ -367,13 +379,15 @@ TEST(ReadAheadTest, ThreadsAsleepOnASlowSourceOrAFullRingWakeEachOther)
     }
 }
 
-// Where the hash is quick, a chunk is fed by the thread that read it, from
-// that processor's cache: beside reads from the system's cache, and on a
+// A chunk is fed by the thread that read it, from that processor's cache:
+// beside reads from the system's cache, for a hash about as quick as the
+// reads, for one slower (its reader spins for its turn) and for one so slow
+// that its reader sleeps until the chunk before nears its end; and on a
 // source that streams at its own pace (there its chunk is at once its
 // turn). Not every chunk: one whose reader the machine kept from its turn
 // is fed by another thread, and a machine busy with other work can do that
 // often, so the run is tried up to three times.
-TEST(ReadAheadTest, WhereTheHashIsQuickEachChunkIsFedByItsReader)
+TEST(ReadAheadTest, EachChunkIsFedByTheThreadThatReadIt)
 {
     if (UsableProcessorCount() < 2)
         GTEST_SKIP() << "no other thread reads on one processor";
@@ -383,10 +397,11 @@ TEST(ReadAheadTest, WhereTheHashIsQuickEachChunkIsFedByItsReader)
         int32_t paceMicroseconds;
         int32_t feedMicroseconds;
     };
-    // Beside the cache, the hash takes almost as long as a read: a chunk is
-    // in while the one before is still fed, and its reader spins for it.
+    // Beside the cache, the hash takes at least almost as long as a read: a
+    // chunk is in while the one before is still fed.
     for (const TSourceCase& c :
-         {TSourceCase{"the system's cache", 20, 0, 15}, TSourceCase{"a slow source", 0, 300, 0}}) {
+         {TSourceCase{"the system's cache", 20, 0, 15}, TSourceCase{"the system's cache, a slower hash", 20, 0, 100},
+          TSourceCase{"the system's cache, a slow hash", 20, 0, 600}, TSourceCase{"a slow source", 0, 300, 0}}) {
         SCOPED_TRACE(c.name);
         int32_t mostByReader = 0;
         for (int32_t attempt = 0; attempt < 3 && mostByReader < 121; ++attempt) {
