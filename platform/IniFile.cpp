@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/Unicode.h"
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -111,7 +112,8 @@ std::string TextOf(const std::string& fileName, std::string bytes)
 // digits + ".tmp".
 std::string TemporaryNameBeside(const std::string& fileName)
 {
-    static uint32_t counter = 0;
+    // Atomic: writers on several threads of one process each take a number of their own.
+    static std::atomic<uint32_t> counter{0};
     const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     char suffix[40];
     std::snprintf(suffix, sizeof suffix, ".%016llx%04x.tmp", static_cast<unsigned long long>(ticks),

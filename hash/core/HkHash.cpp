@@ -17,10 +17,9 @@ constexpr int32_t kDefaultBufferSize = 64 * 1024;
 // kReadAheadChunk at a time where the chunks are smaller (the digest does not
 // depend on how the bytes are split): a read of the system's cache and a
 // hand-over between threads cost the same for a larger chunk, and the copy
-// still fits in the cache of the processor that hashes it. Where the hash
-// is slower than the reads, kReadAheadBytes of chunks are read ahead at
-// most (two for chunks of that size or more), so that a reader woken late
-// still comes in time.
+// still fits in the cache of the processor that hashes it. The ring has
+// room for kReadAheadBytes of chunks (two for chunks of that size); each
+// thread reads ahead one chunk at a time.
 constexpr int32_t kReadAheadMinimumChunk = 16 * 1024;
 constexpr int32_t kReadAheadMaximumChunk = 8 * 1024 * 1024;
 constexpr int64_t kReadAheadMinimumBytes = 1024 * 1024;

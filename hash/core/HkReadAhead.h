@@ -13,13 +13,13 @@
 // chunk before is fed. Each thread holds one chunk at a time. Only one
 // thread feeds at a time, in the order of the chunks.
 //
-// A thread whose turn is near (within a wake-up's time or two) spins for
-// it. One whose turn is further off sleeps, and is woken by the feed of the
-// chunk before when that feed nears its end: the feed is split there
-// (TFeedSplit), about three wake-ups' time before it ends, so that the next
-// thread is up when its turn comes without spinning through a slow hash's
-// whole feed. A chunk whose thread is not up at its turn is fed by the
-// thread that fed the chunk before, from where it is, rather than waited for.
+// A thread whose turn is near spins for it. One whose turn is further off
+// (a slow hash) sleeps, and is woken by the feed of the chunk before when
+// that feed nears its end: the feed is split there (TFeedSplit), about
+// three wake-ups' time before it ends, so that the next thread is up when
+// its turn comes without spinning through a slow hash's whole feed. A
+// chunk whose thread is not up at its turn is fed by the thread that fed
+// the chunk before, from where it is, rather than waited for.
 //
 // The caller's thread is one of them and reads through the caller's stream;
 // one more thread reads from the start, and more come (up to kMostWorkers,
@@ -41,8 +41,9 @@
 // the file and closes it. The threads end before Run returns.
 //
 // A thread that finds nothing to do spins only briefly, then sleeps until
-// there is: a slow hash costs the readers no processor time but for the
-// spin before each turn.
+// there is. Beside a hash slower than the reads, the thread whose turn is
+// next spins through the feed before it where that takes at most 400
+// microseconds, and through a lead's time at the end of a longer one.
 #pragma once
 
 #include "platform/DynArray.h"
