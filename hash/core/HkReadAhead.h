@@ -6,8 +6,8 @@
 // hashes take the bytes, so reading and hashing have to overlap. But a chunk
 // is hashed fastest on the processor that read it: its bytes are still in
 // that processor's cache, where any other would fetch every line of them
-// from there (which cost even hashes four times slower than the reads a
-// tenth of their speed). So the threads take turns rather than roles: each
+// from there (a hash four to five times slower than the reads lost 15% of
+// its speed to that). So the threads take turns rather than roles: each
 // reads the next chunk that nobody has, at its place from where the stream
 // stood at the start, into arrays of its own, and feeds it itself once the
 // chunk before is fed. Each thread holds one chunk at a time. Only one
