@@ -79,6 +79,13 @@ bool SpinUntil(std::chrono::nanoseconds spinTime, Ready ready)
 }
 } // namespace
 
+const TFeedSplit& TFeedSplit::Whole()
+{
+    static const std::function<void()> nothing = [] {};
+    static const TFeedSplit whole{0, nothing};
+    return whole;
+}
+
 TReadAhead::TReadAhead(TStream& stream, int32_t chunk, int64_t limit, int32_t slots, const TOpener& openAnother)
     : stream_(stream), chunk_(chunk), limit_(limit), slotCount_(static_cast<uint64_t>(std::max(slots, 2))),
       entries_(new Entry[slotCount_]), openAnother_(openAnother), mostWorkers_(MostWorkers()),
@@ -486,8 +493,7 @@ void TReadAhead::ReadOnInCaller()
     TBytes& bytes = workers_[0].buffers[0];
     if (bytes.Length() == 0)
         bytes = TBytes(chunk_);
-    const std::function<void()> nothing = [] {};
-    while (!consume_(bytes, stream_.Read(bytes.Data(), chunk_), TFeedSplit{0, nothing})) {
+    while (!consume_(bytes, stream_.Read(bytes.Data(), chunk_), TFeedSplit::Whole())) {
     }
 }
 
@@ -544,9 +550,8 @@ void ReadChunks(TStream& stream, int32_t chunk, int64_t limit, int64_t expected,
 {
     TChunkLoop loop(chunk, limit, expected, feed);
     if (!openAnother || slots < 2 || UsableProcessorCount() <= 1) {
-        const std::function<void()> nothing = [] {};
         TBytes buffer(chunk);
-        while (!loop.Take(buffer, stream.Read(buffer.Data(), chunk), TFeedSplit{0, nothing})) {
+        while (!loop.Take(buffer, stream.Read(buffer.Data(), chunk), TFeedSplit::Whole())) {
         }
         return;
     }

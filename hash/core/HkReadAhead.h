@@ -66,6 +66,8 @@
 struct TFeedSplit {
     int32_t tail;
     const std::function<void()>& nearEnd;
+    // A feed in one piece, with no one to tell near its end.
+    static const TFeedSplit& Whole();
 };
 
 class TReadAhead {

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -179,9 +178,8 @@ TOutcome PlainLoop(TStream& stream, int64_t limit)
     TRecorder recorder;
     recorder.limit = limit;
     TBytes chunk(kChunk);
-    const std::function<void()> nothing = [] {};
     try {
-        while (!recorder.Take(chunk, stream.Read(chunk.Data(), kChunk), TFeedSplit{0, nothing})) {
+        while (!recorder.Take(chunk, stream.Read(chunk.Data(), kChunk), TFeedSplit::Whole())) {
         }
     } catch (const EReadError& e) {
         recorder.outcome.error = e.Message();
